@@ -9,6 +9,7 @@
 #include "Containers/Set.h"
 #include "Containers/StringConv.h"
 #include "Containers/UnrealString.h"
+#include "Delegates/Delegate.h"
 #include "HAL/CriticalSection.h"
 #include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
