@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the Debug build, the AddressSanitizer +
+# UndefinedBehaviorSanitizer build, and a short run of every fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+./scripts/setup.sh
+
+JOBS=${JOBS:-$(nproc)}
+FUZZ_SECONDS=${FUZZ_SECONDS:-15}
+
+echo "== Debug build and tests"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j"$JOBS"
+ctest --preset dev -j"$JOBS"
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j"$JOBS"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --preset asan -j"$JOBS"
+
+echo "== Fuzz targets (${FUZZ_SECONDS}s each)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j"$JOBS"
+mapfile -t fuzzers < <(find build/fuzz -type f -executable -name '*Fuzz*' -not -path '*/CMakeFiles/*' | sort)
+for f in "${fuzzers[@]}"; do
+  echo "-- $(basename "$f")"
+  corpus="build/fuzz/corpus/$(basename "$f")"
+  mkdir -p "$corpus"
+  "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 "$corpus" 2>&1 | tail -n 2
+done
+echo "== all tests passed"
