@@ -1,0 +1,112 @@
+// Starts the local backend (Tools/LocalBackend) for a test, talks to its
+// control API and stops it again. Standard library, POSIX and libcurl only.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace QWLocalBackend
+{
+
+struct App
+{
+    std::string id;
+    std::string secret;
+};
+
+struct Options
+{
+    App mainApp{"10001", "local-main-secret"};
+    std::vector<App> childApps{{"10002", "local-child-secret"}};
+    std::vector<std::string> extraArgs;                 // passed on to the program as they stand
+    std::chrono::milliseconds startTimeout{15000};
+    std::chrono::milliseconds controlTimeout{10000};
+    bool verbose = false;                               // the program logs every request to stderr
+};
+
+struct HttpResult
+{
+    long status = 0;          // HTTP status; 0 when no answer came
+    std::string body;
+    std::string error;        // transport error text; empty when an answer came
+    bool ok() const { return error.empty() && status == 200; }
+};
+
+// One running backend process, in a process group of its own. The process also
+// stops when this object's process dies (it watches its standard input).
+class LocalBackend
+{
+public:
+    explicit LocalBackend(Options options = {});
+    ~LocalBackend();
+    LocalBackend(const LocalBackend&) = delete;
+    LocalBackend& operator=(const LocalBackend&) = delete;
+
+    // Starts the program and waits until it has announced its ports.
+    bool start(std::string* error = nullptr);
+    // Stops it: SIGTERM to the group, then SIGKILL after 5 s; always reaps it.
+    void stop();
+    bool isRunning() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
+    const Options& options() const { return m_options; }
+
+    int port(const std::string& listener) const;        // -1 when the program has no such listener
+    int dispatcherPort() const { return port("dispatcher"); }
+    int controlPort() const { return port("control"); }
+    std::string dispatcherUrl() const;                  // http://127.0.0.1:<port>/dispatcherv2
+    std::string uploaderUrl() const;                    // http://127.0.0.1:<port>/uploader
+
+    // The control API (see Tools/LocalBackend/README.md). Bodies are JSON texts.
+    HttpResult control(const std::string& method, const std::string& path, const std::string& body = {}) const;
+    bool reset() const;
+    std::string requests(long since = 0) const;         // JSON text of GET /requests; empty on failure
+    bool clearRequests() const;
+    bool script(const std::string& actionsJson) const;  // one action object or {"actions":[...]}
+    bool scriptEntry(const std::string& service, const std::string& operation, const std::string& entryJson,
+                     int times = 1) const;
+    int expireSessions(const std::string& sessionId = {}) const;     // all sessions when empty; -1 on failure
+    bool queueEvents(const std::string& eventsJsonArray, const std::string& sessionId = {}) const;
+    bool queueRewards(const std::string& service, const std::string& operation, const std::string& rewardsJson) const;
+    bool setLimits(const std::string& limitsJson) const;
+    bool throttleUploads(long bytesPerSecond) const;    // 0 stalls; negative lifts the throttle
+    std::string state() const;                          // JSON text of GET /state
+    std::string uploads() const;                        // JSON text of GET /uploads
+
+private:
+    Options m_options;
+    pid_t m_pid = -1;
+    int m_stdinFd = -1;       // write end of the program's standard input
+    int m_stdoutFd = -1;      // read end of its standard output
+    std::map<std::string, int> m_ports;
+};
+
+// JSON string literal of a text, quotes included.
+std::string jsonQuote(const std::string& text);
+
+// POSTs a body with headers (each "Name: value") to a URL, with libcurl; no
+// header is added except Host and Content-Length.
+HttpResult httpRequest(const std::string& method, const std::string& url, const std::string& body,
+                       const std::vector<std::string>& headers, std::chrono::milliseconds timeout,
+                       std::vector<std::string>* responseHeaders = nullptr);
+
+// GoogleTest fixture: one backend for the whole suite, reset before each test.
+class LocalBackendTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    static LocalBackend& backend();
+
+private:
+    static std::unique_ptr<LocalBackend> s_backend;
+    static std::string s_startError;
+};
+
+} // namespace QWLocalBackend

@@ -1,0 +1,149 @@
+"""The backend process: its listeners, its state and its life cycle.
+
+Each protocol area is one listener with a name; the ports of all listeners are
+announced together as one JSON object ({"dispatcher": port, "control": port,
+...}).  A new area adds its listener in Backend.start and its state to State.
+"""
+
+import argparse
+import asyncio
+import ipaddress
+import json
+import logging
+import os
+import signal
+import sys
+
+from .control import ControlSite
+from .dispatcher import DispatcherSite
+from .httpcore import Holds, HttpServer
+from .state import App, State
+
+DEFAULT_APPS = [App("10001", "local-main-secret"), App("10002", "local-child-secret", parent="10001")]
+
+
+class Backend:
+    def __init__(self, apps=None, host="127.0.0.1", ports=None, clock=None):
+        self.state = State(list(apps or DEFAULT_APPS), **({"clock": clock} if clock else {}))
+        self.host = host
+        self.wanted_ports = dict(ports or {})
+        self.holds = Holds()
+        self.listeners = {}
+
+    async def start(self):
+        await self._listen("dispatcher", DispatcherSite(self.state, self.holds).handle)
+        await self._listen("control", ControlSite(self).handle)
+        return self.ports()
+
+    async def _listen(self, name, handler):
+        server = HttpServer(name, handler)
+        await server.start(self.host, self.wanted_ports.get(name, 0))
+        self.listeners[name] = server
+
+    def ports(self):
+        return {name: server.port for name, server in self.listeners.items()}
+
+    def reset(self):
+        """Back to the state of start-up; held and throttled requests are let go."""
+        self.holds.release_all()
+        for server in self.listeners.values():
+            server.release_requests()
+        self.state.reset()
+
+    async def stop(self):
+        self.holds.release_all()
+        for server in self.listeners.values():
+            server.release_requests()
+        for server in self.listeners.values():
+            await server.close()
+
+
+def parse_app(text):
+    app_id, sep, secret = text.partition("=")
+    if not sep or not app_id:
+        raise argparse.ArgumentTypeError("an app is ID=SECRET, got %r" % text)
+    return App(app_id, secret)
+
+
+def loopback(text):
+    try:
+        if text == "localhost" or ipaddress.ip_address(text).is_loopback:
+            return text
+    except ValueError:
+        pass
+    raise argparse.ArgumentTypeError("only loopback addresses are served, got %r" % text)
+
+
+def parse_args(argv):
+    p = argparse.ArgumentParser(prog="quarrow_local_backend",
+                                description="Loopback backend for the Quarrow client's tests and demo.")
+    p.add_argument("--host", type=loopback, default="127.0.0.1", help="loopback address to listen on")
+    p.add_argument("--dispatcher-port", type=int, default=0, help="0 (default) picks a free port")
+    p.add_argument("--control-port", type=int, default=0, help="0 (default) picks a free port")
+    p.add_argument("--app", action="append", default=[], metavar="ID=SECRET", type=parse_app,
+                   help="an app; the first is the main app (default 10001=local-main-secret)")
+    p.add_argument("--child-app", action="append", default=[], metavar="ID=SECRET", type=parse_app,
+                   help="a child app of the main app (default 10002=local-child-secret, "
+                        "only when no --app is given)")
+    p.add_argument("--port-file", help="also write the ports JSON line to this file (atomically)")
+    p.add_argument("--exit-on-stdin-eof", action="store_true",
+                   help="stop when standard input closes (the starter went away)")
+    p.add_argument("--verbose", action="store_true", help="log every request to stderr")
+    args = p.parse_args(argv)
+    if args.app or args.child_app:
+        apps = args.app or [DEFAULT_APPS[0]]
+        for child in args.child_app:
+            child.parent = apps[0].app_id
+        apps = apps + args.child_app
+    else:
+        apps = list(DEFAULT_APPS)
+    if len({a.app_id for a in apps}) != len(apps):
+        p.error("app ids must be unique")
+    args.apps = apps
+    return args
+
+
+def announce(ports, port_file):
+    line = json.dumps(ports, separators=(",", ":"))
+    if port_file:
+        tmp = port_file + ".tmp"
+        with open(tmp, "w") as f:
+            f.write(line + "\n")
+        os.replace(tmp, port_file)
+    sys.stdout.write(line + "\n")
+    sys.stdout.flush()
+
+
+async def run(args):
+    backend = Backend(args.apps, args.host, {"dispatcher": args.dispatcher_port, "control": args.control_port})
+    await backend.start()
+    loop = asyncio.get_running_loop()
+    stop = asyncio.Event()
+    for sig in (signal.SIGTERM, signal.SIGINT):
+        loop.add_signal_handler(sig, stop.set)
+    if args.exit_on_stdin_eof:
+        loop.add_reader(sys.stdin.fileno(), lambda: _stdin_readable(stop))
+    announce(backend.ports(), args.port_file)
+    await stop.wait()
+    await backend.stop()
+
+
+def _stdin_readable(stop):
+    try:
+        data = os.read(sys.stdin.fileno(), 4096)
+    except OSError:
+        data = b""
+    if not data:
+        stop.set()
+
+
+def main(argv=None):
+    args = parse_args(sys.argv[1:] if argv is None else argv)
+    logging.basicConfig(level=logging.INFO if args.verbose else logging.WARNING, stream=sys.stderr,
+                        format="local-backend %(levelname)s %(name)s: %(message)s")
+    try:
+        asyncio.run(run(args))
+    except OSError as err:                     # e.g. a port that is taken
+        print("local-backend: %s" % err, file=sys.stderr)
+        return 1
+    return 0

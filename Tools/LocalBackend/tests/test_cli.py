@@ -1,0 +1,60 @@
+import json
+import os
+import select
+import signal
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.request
+
+SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "quarrow_local_backend.py")
+TIMEOUT = 10
+
+
+class CommandLineTests(unittest.TestCase):
+    def start(self, *args):
+        proc = subprocess.Popen([sys.executable, SCRIPT, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE)
+        self.addCleanup(self._kill, proc)
+        ready, _, _ = select.select([proc.stdout], [], [], TIMEOUT)
+        self.assertTrue(ready, "no ports line")
+        return proc, json.loads(proc.stdout.readline())
+
+    @staticmethod
+    def _kill(proc):
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait(TIMEOUT)
+        for f in (proc.stdin, proc.stdout, proc.stderr):
+            f.close()
+
+    def test_announces_ports_serves_and_stops_on_signals(self):
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(sig=sig), tempfile.TemporaryDirectory() as tmp:
+                port_file = os.path.join(tmp, "ports.json")
+                proc, ports = self.start("--port-file", port_file, "--app", "555=s3cret")
+                self.assertEqual(set(ports), {"dispatcher", "control"})
+                with open(port_file) as f:
+                    self.assertEqual(json.load(f), ports)
+                with urllib.request.urlopen("http://127.0.0.1:%d/state" % ports["control"], timeout=TIMEOUT) as r:
+                    self.assertEqual([a["appId"] for a in json.load(r)["apps"]], ["555"])
+                proc.send_signal(sig)
+                self.assertEqual(proc.wait(TIMEOUT), 0)
+
+    def test_stops_when_its_starter_goes_away(self):
+        proc, _ = self.start("--exit-on-stdin-eof")
+        proc.stdin.close()
+        self.assertEqual(proc.wait(TIMEOUT), 0)
+
+    def test_refuses_a_non_loopback_host_and_bad_apps(self):
+        for args in (["--host", "0.0.0.0"], ["--host", "192.168.1.1"], ["--app", "no-secret"],
+                     ["--app", "1=a", "--app", "1=b"]):
+            with self.subTest(args=args):
+                result = subprocess.run([sys.executable, SCRIPT, *args], capture_output=True, timeout=TIMEOUT)
+                self.assertEqual(result.returncode, 2, result.stderr)
+                self.assertEqual(result.stdout, b"")
+
+
+if __name__ == "__main__":
+    unittest.main()
