@@ -1,7 +1,7 @@
 #pragma once
 
 // The engine's common header: basic types, strings, containers, smart pointers,
-// logging and the platform clock.
+// logging, the platform clock, names, GUIDs and dates.
 #include "CoreTypes.h"
 #include "Containers/Array.h"
 #include "Containers/List.h"
@@ -14,12 +14,16 @@
 #include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
 #include "Misc/CString.h"
+#include "Misc/DateTime.h"
+#include "Misc/Guid.h"
 #include "Misc/Optional.h"
+#include "Misc/Timespan.h"
 #include "Templates/Function.h"
 #include "Templates/SharedPointer.h"
 #include "Templates/Tuple.h"
 #include "Templates/TypeHash.h"
 #include "Templates/UniquePtr.h"
+#include "UObject/NameTypes.h"
 
 #if __has_include("CoreMinimalExtras.h")
 #include "CoreMinimalExtras.h"
