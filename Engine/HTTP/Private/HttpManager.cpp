@@ -1,0 +1,111 @@
+#include "HttpManager.h"
+
+#include "CurlHttpRequest.h"
+#include "CurlWorker.h"
+#include "HttpModule.h"
+#include "Misc/EngineLoop.h"
+
+#include <algorithm>
+
+FHttpManager::FHttpManager() = default;
+
+FHttpManager::~FHttpManager()
+{
+	Shutdown();
+}
+
+void FHttpManager::Startup()
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	if (bRunning) return;
+	auto NewWorker = std::make_unique<FCurlWorker>();
+	if (!NewWorker->Start())
+	{
+		UE_LOG(LogHttp, Error, TEXT("The HTTP worker could not be started"));
+		return;
+	}
+	Worker = std::move(NewWorker);
+	bRunning = true;
+	TickHandle = FEngineLoop::RegisterTickFunction([this](double) { Tick(); }, FHttpModule::TickPriority);
+}
+
+void FHttpManager::Shutdown()
+{
+	std::unique_ptr<FCurlWorker> OldWorker;
+	std::vector<std::shared_ptr<FCurlHttpRequest>> Left;
+	uint64 OldTick = 0;
+	{
+		std::lock_guard<std::mutex> Guard(Lock);
+		if (!bRunning) return;
+		bRunning = false;
+		OldWorker = std::move(Worker);
+		Left.swap(InFlight);
+		OldTick = TickHandle;
+		TickHandle = 0;
+	}
+	FEngineLoop::UnregisterTickFunction(OldTick);
+	OldWorker->Stop();
+	OldWorker.reset();
+	for (const auto& Request : Left) Request->Abandon();
+}
+
+bool FHttpManager::IsRunning() const
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	return bRunning;
+}
+
+FHttpSettings FHttpManager::GetSettings() const
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	return Settings;
+}
+
+void FHttpManager::UpdateSettings(const TFunction<void(FHttpSettings&)>& Change)
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	Change(Settings);
+}
+
+bool FHttpManager::StartTransfer(const std::shared_ptr<FCurlHttpRequest>& Request, const std::shared_ptr<FCurlTransfer>& Transfer)
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	if (!bRunning) return false;
+	if (std::find(InFlight.begin(), InFlight.end(), Request) == InFlight.end()) InFlight.push_back(Request);
+	Worker->Add(Transfer);
+	return true;
+}
+
+void FHttpManager::CancelTransfer(const std::shared_ptr<FCurlTransfer>& Transfer)
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	if (bRunning) Worker->Cancel(Transfer);
+}
+
+void FHttpManager::RemoveRequest(const FCurlHttpRequest* Request)
+{
+	std::shared_ptr<FCurlHttpRequest> Removed; // released after the lock
+	std::lock_guard<std::mutex> Guard(Lock);
+	const auto It = std::find_if(InFlight.begin(), InFlight.end(), [Request](const auto& R) { return R.get() == Request; });
+	if (It != InFlight.end())
+	{
+		Removed = std::move(*It);
+		InFlight.erase(It);
+	}
+}
+
+int32 FHttpManager::GetNumActiveRequests() const
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	return static_cast<int32>(InFlight.size());
+}
+
+void FHttpManager::Tick()
+{
+	std::vector<std::shared_ptr<FCurlHttpRequest>> Snapshot;
+	{
+		std::lock_guard<std::mutex> Guard(Lock);
+		Snapshot = InFlight;
+	}
+	for (const auto& Request : Snapshot) Request->CollectFromWorker();
+}

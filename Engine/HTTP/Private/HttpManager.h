@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CoreMinimal.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class FCurlHttpRequest;
+class FCurlTransfer;
+class FCurlWorker;
+
+struct FHttpSettings
+{
+	std::string CaFile;
+	float ConnectionTimeoutSeconds = 30.0f;
+	float TimeoutSeconds = 0.0f;
+	std::string Proxy;
+};
+
+// The module's machinery: settings, the worker and the requests in flight.
+// Requests call it on the game thread; its tick function runs in FEngineLoop::Tick.
+class FHttpManager
+{
+public:
+	FHttpManager();
+	~FHttpManager();
+
+	void Startup();
+	void Shutdown();
+	bool IsRunning() const;
+
+	FHttpSettings GetSettings() const;
+	void UpdateSettings(const TFunction<void(FHttpSettings&)>& Change);
+
+	// Takes a started request into the in-flight list and hands its transfer to
+	// the worker. False when the module is not running.
+	bool StartTransfer(const std::shared_ptr<FCurlHttpRequest>& Request, const std::shared_ptr<FCurlTransfer>& Transfer);
+	void CancelTransfer(const std::shared_ptr<FCurlTransfer>& Transfer);
+	// Drops the module's reference once the request's completion is being delivered.
+	void RemoveRequest(const FCurlHttpRequest* Request);
+	int32 GetNumActiveRequests() const;
+
+private:
+	void Tick();
+
+	mutable std::mutex Lock;
+	FHttpSettings Settings;
+	bool bRunning = false;
+	std::unique_ptr<FCurlWorker> Worker;
+	std::vector<std::shared_ptr<FCurlHttpRequest>> InFlight;
+	uint64 TickHandle = 0;
+};
