@@ -1,0 +1,173 @@
+#include "JsonTestHelpers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+using namespace JsonTest;
+
+namespace
+{
+	std::string Nested(int32 Depth, const char* Open, const char* Close, const char* Inner = "")
+	{
+		std::string S;
+		for (int32 I = 0; I < Depth; ++I) S += Open;
+		S += Inner;
+		for (int32 I = 0; I < Depth; ++I) S += Close;
+		return S;
+	}
+}
+
+// Valid documents and the condensed text they read back as.
+TEST(JsonReaderTests, ValidDocumentsReadAsExpected)
+{
+	struct FCase { std::string Input; std::string Expected; };
+	const FCase Cases[] = {
+		{"{}", "{}"},
+		{" \t\r\n{ \"a\" : 1 ,\n\t\"b\" :[ ] } \r\n", "{\"a\":1,\"b\":[]}"},
+		{"{\"text\": \"blanks  stay\\tinside\"}", "{\"text\":\"blanks  stay\\tinside\"}"},
+		{"[1,-0,0.5,1e2,1E-2,-12.5e+3,0e7,10]", "[1,-0,0.5,100,0.01,-12500,0,10]"},
+		{"[true,false,null]", "[true,false,null]"},
+		{"\"\\u00e9\\/\\b\\f\\n\\r\\t\\\"\\\\\"", "\"\xC3\xA9/\\b\\f\\n\\r\\t\\\"\\\\\""},
+		{"\"\\u0000\\u001F\\u0041\"", "\"\\u0000\\u001fA\""},
+		{"\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"", "\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\""},
+		// Escaped surrogates: a pair decodes to its character; lone halves to U+FFFD.
+		{"\"\\ud83d\\uDE00\"", "\"\xF0\x9F\x98\x80\""},
+		{"\"\\uD800\"", "\"\xEF\xBF\xBD\""},
+		{"\"\\uDC00x\"", "\"\xEF\xBF\xBDx\""},
+		{"\"\\uD800\\u0041\"", "\"\xEF\xBF\xBD" "A\""},
+		{"\"\\uD800\\uD800\\uDC00\"", "\"\xEF\xBF\xBD\xF0\x90\x80\x80\""},
+		{"\"a\\uD83Db\"", "\"a\xEF\xBF\xBD" "b\""},
+		// Numbers: too small for a double round to zero; long mantissas round correctly.
+		{"[1e-400,-1e-400,2.4e-324]", "[0,-0,0]"},
+		{"123456789012345678901234567890", "1.2345678901234568e+29"},
+		{"0.1000000000000000055511151231257827", "0.1"},
+		{"9007199254740993", "9007199254740992"},
+		{"0.000000000000000000000000000000000000001e39", "1"},
+		{"1.7976931348623157e308", "1.7976931348623157e+308"},
+		// A repeated member keeps its first place and spelling and takes the last value.
+		{"{\"a\":1,\"b\":2,\"a\":3}", "{\"a\":3,\"b\":2}"},
+		{"{\"Key\":1,\"KEY\":2}", "{\"Key\":2}"},
+		{Nested(TJsonReader<>::MaxNestingDepth, "[", "]"), Nested(TJsonReader<>::MaxNestingDepth, "[", "]")},
+		{Nested(TJsonReader<>::MaxNestingDepth, "{\"k\":", "}", "1"), Nested(TJsonReader<>::MaxNestingDepth, "{\"k\":", "}", "1")},
+	};
+	for (const FCase& C : Cases)
+	{
+		FString Error;
+		const TSharedPtr<FJsonValue> Value = Parse(FromU8(C.Input), &Error);
+		ASSERT_TRUE(Value.IsValid()) << C.Input.substr(0, 80) << ": " << U8(Error);
+		EXPECT_EQ(U8(Condensed(Value)), C.Expected) << C.Input.substr(0, 80);
+		EXPECT_TRUE(Error.IsEmpty());
+	}
+}
+
+TEST(JsonReaderTests, InvalidDocumentsFailWithAMessage)
+{
+	const std::string Cases[] = {
+		"", "   ", "{", "}", "[", "]", "[1,]", "{\"a\":1,}", "[,1]", "[1 2]", "{\"a\" 1}", "{\"a\":}", "{a:1}", "{'a':1}",
+		"{\"a\":1 \"b\":2}", "{1:2}", "01", "-01", "-", "1.", ".5", "1e", "1e+", "+1", "0x10", "1.5.2", "--1",
+		"NaN", "Infinity", "-Infinity", "tru", "nul", "falsey", "True", "[1]x", "{} {}", "1 2", "\"abc", "\"abc\\",
+		"\"a\x01" "b\"", "\"tab\there\"", "\"line\nbreak\"", "\"\\x\"", "\"\\u12G4\"", "\"\\u12\"", "\"\\uD800\\u12\"", "\"\\U0041\"",
+		"1e400", "-1e400", "[1.8e308]", "123456789012345678901234567890e300",
+		"/* c */ {}", "{} // c", "\xEF\xBB\xBF{}", std::string("{}\0", 3), std::string("\0", 1),
+		Nested(TJsonReader<>::MaxNestingDepth + 1, "[", "]"),
+		Nested(TJsonReader<>::MaxNestingDepth + 1, "{\"k\":", "}", "1"),
+		Nested(200000, "[", ""),  // far beyond the limit: must fail, not exhaust the stack
+		Nested(200000, "{\"a\":", ""),
+	};
+	for (const std::string& C : Cases)
+	{
+		FString Error;
+		EXPECT_FALSE(Parse(FromU8(C), &Error).IsValid()) << C.substr(0, 80);
+		EXPECT_FALSE(Error.IsEmpty()) << C.substr(0, 80);
+	}
+}
+
+TEST(JsonReaderTests, ErrorMessageNamesTheLineAndColumn)
+{
+	FString Error;
+	EXPECT_FALSE(Parse(TEXT("{\n  \"a\": tru\n}"), &Error).IsValid());
+	EXPECT_NE(Error.Find(TEXT("line 2, column 8")), INDEX_NONE) << U8(Error);
+	EXPECT_FALSE(Parse(TEXT("[1e999]"), &Error).IsValid());
+	EXPECT_NE(Error.Find(TEXT("column 2")), INDEX_NONE) << U8(Error);
+	EXPECT_NE(Error.Find(TEXT("out of range")), INDEX_NONE) << U8(Error);
+}
+
+TEST(JsonReaderTests, DeserializeChecksTheRootKind)
+{
+	TSharedPtr<FJsonObject> Object;
+	TArray<TSharedPtr<FJsonValue>> Array;
+	TSharedPtr<FJsonValue> Value;
+
+	const TSharedRef<TJsonReader<>> ArrayText = TJsonReaderFactory<>::Create(TEXT("[1]"));
+	EXPECT_FALSE(FJsonSerializer::Deserialize(ArrayText, Object));
+	EXPECT_FALSE(Object.IsValid());
+	EXPECT_FALSE(ArrayText->GetErrorMessage().IsEmpty());
+
+	EXPECT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(TEXT("[1, \"a\"]")), Array));
+	ASSERT_EQ(Array.Num(), 2);
+	EXPECT_EQ(Array[1]->AsString(), FString(TEXT("a")));
+	EXPECT_FALSE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(TEXT("{}")), Array));
+	EXPECT_EQ(Array.Num(), 0);
+
+	for (const TCHAR* Scalar : {TEXT("5"), TEXT("\"s\""), TEXT("true"), TEXT("null")})
+	{
+		EXPECT_FALSE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Scalar), Object)) << U8(Scalar);
+		EXPECT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Scalar), Value)) << U8(Scalar);
+	}
+	EXPECT_EQ(Value->Type, EJson::Null);
+
+	// A reader reads its text once.
+	const TSharedRef<TJsonReader<>> Once = TJsonReaderFactory<>::Create(TEXT("{}"));
+	EXPECT_TRUE(FJsonSerializer::Deserialize(Once, Object));
+	EXPECT_FALSE(FJsonSerializer::Deserialize(Once, Object));
+}
+
+// Numbers read exactly as the standard library's correctly rounded conversion
+// reads them, on the fast path and off it.
+TEST(JsonReaderTests, NumbersRoundCorrectly)
+{
+	const char* const Cases[] = {
+		"0.1", "0.3", "3.14159", "-2.5e-3", "1e22", "1e23", "9007199254740991", "9007199254740993", "18446744073709551615",
+		"123456789.123456789", "2.2250738585072011e-308", "2.2250738585072014e-308", "4.9e-324", "1e-323",
+		"1.7976931348623157e308", "7.2057594037927933e16", "0.000001", "1234567890123456789e-19", "5e-22", "8.5e22",
+		"1.00000000000000011102230246251565404236316680908203125", "1.000000000000000111022302462515654042363166809082031251",
+	};
+	for (const char* Text : Cases)
+	{
+		double Expected = 0.0;
+		ASSERT_EQ(std::from_chars(Text, Text + std::strlen(Text), Expected).ec, std::errc()) << Text;
+		const TSharedPtr<FJsonValue> Value = Parse(FString(Text));
+		ASSERT_TRUE(Value.IsValid()) << Text;
+		EXPECT_EQ(Value->AsNumber(), Expected) << Text;
+	}
+}
+
+// Whatever the writer prints for a double reads back as the same double.
+TEST(JsonReaderTests, WrittenNumbersReadBackExactly)
+{
+	uint64 State = 0x2545F4914F6CDD1Dull;
+	TArray<TSharedPtr<FJsonValue>> Numbers;
+	for (int32 I = 0; I < 20000; ++I)
+	{
+		State ^= State << 13; State ^= State >> 7; State ^= State << 17;
+		double D = 0.0;
+		uint64 Bits = State;
+		std::memcpy(&D, &Bits, sizeof(D));
+		if (!std::isfinite(D)) continue;
+		if (I % 4 == 1) D = static_cast<double>(static_cast<int64>(State % 2000000000000ull)) / 1000.0;  // "money-like" values
+		if (I % 4 == 2) D = static_cast<double>(static_cast<int64>(State >> 11)) * ((State & 1) ? 1.0 : -1.0);  // integers up to 2^53
+		Numbers.Add(MakeShared<FJsonValueNumber>(D));
+	}
+	const TSharedPtr<FJsonValue> Original = MakeShared<FJsonValueArray>(Numbers);
+	const TSharedPtr<FJsonValue> Read = Parse(Condensed(Original));
+	ASSERT_TRUE(Read.IsValid());
+	const TArray<TSharedPtr<FJsonValue>>& Back = Read->AsArray();
+	ASSERT_EQ(Back.Num(), Numbers.Num());
+	for (int32 I = 0; I < Numbers.Num(); ++I)
+	{
+		const double A = Numbers[I]->AsNumber();
+		const double B = Back[I]->AsNumber();
+		ASSERT_TRUE(A == B && std::signbit(A) == std::signbit(B)) << I << ": " << U8(QWJsonPrivate::FormatNumber(A));
+	}
+}

@@ -1,0 +1,155 @@
+#include "JsonTestHelpers.h"
+
+#include <cmath>
+#include <limits>
+
+using namespace JsonTest;
+
+namespace
+{
+	TSharedRef<FJsonObject> ErrorJson(int32 Status, int32 Reason, const FString& Message)
+	{
+		TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+		Object->SetNumberField(TEXT("status"), Status);
+		Object->SetNumberField(TEXT("reason_code"), Reason);
+		Object->SetStringField(TEXT("statusMessage"), Message);
+		Object->SetStringField(TEXT("severity"), TEXT("ERROR"));
+		return Object;
+	}
+
+	FString PrettyObject(const TSharedRef<FJsonObject>& Object)
+	{
+		FString Out;
+		EXPECT_TRUE(FJsonSerializer::Serialize(Object, TJsonWriterFactory<>::Create(&Out)));
+		return Out;
+	}
+}
+
+TEST(JsonWriterTests, PrettyFlatObjectLayout)
+{
+	EXPECT_EQ(U8(PrettyObject(ErrorJson(403, 40304, TEXT("No session")))),
+		"{\n\t\"status\": 403,\n\t\"reason_code\": 40304,\n\t\"statusMessage\": \"No session\",\n\t\"severity\": \"ERROR\"\n}");
+	EXPECT_EQ(U8(PrettyObject(ErrorJson(-1, 90001, TEXT("say \"hi\"\\\nnext\r\tend/")))),
+		"{\n\t\"status\": -1,\n\t\"reason_code\": 90001,\n\t\"statusMessage\": \"say \\\"hi\\\"\\\\\\nnext\\r\\tend/\",\n\t\"severity\": \"ERROR\"\n}");
+	EXPECT_EQ(U8(PrettyObject(ErrorJson(900, 90001, FString()))),
+		"{\n\t\"status\": 900,\n\t\"reason_code\": 90001,\n\t\"statusMessage\": \"\",\n\t\"severity\": \"ERROR\"\n}");
+	EXPECT_EQ(U8(PrettyObject(MakeShared<FJsonObject>())), "{}");
+}
+
+TEST(JsonWriterTests, NestedLayoutPrettyAndCondensed)
+{
+	const TSharedPtr<FJsonValue> Value = Parse(TEXT("{\"a\":{\"b\":1,\"c\":[true,{\"d\":null},[]]},\"e\":{},\"f\":[\"x\"]}"));
+	ASSERT_TRUE(Value.IsValid());
+	EXPECT_EQ(U8(Pretty(Value)),
+		"{\n"
+		"\t\"a\": {\n"
+		"\t\t\"b\": 1,\n"
+		"\t\t\"c\": [\n"
+		"\t\t\ttrue,\n"
+		"\t\t\t{\n"
+		"\t\t\t\t\"d\": null\n"
+		"\t\t\t},\n"
+		"\t\t\t[]\n"
+		"\t\t]\n"
+		"\t},\n"
+		"\t\"e\": {},\n"
+		"\t\"f\": [\n"
+		"\t\t\"x\"\n"
+		"\t]\n"
+		"}");
+	EXPECT_EQ(U8(Condensed(Value)), "{\"a\":{\"b\":1,\"c\":[true,{\"d\":null},[]]},\"e\":{},\"f\":[\"x\"]}");
+	EXPECT_EQ(U8(Pretty(Parse(TEXT("[1,[2]]")))), "[\n\t1,\n\t[\n\t\t2\n\t]\n]");
+	EXPECT_EQ(U8(Pretty(Parse(TEXT("\"s\"")))), "\"s\"");
+}
+
+TEST(JsonWriterTests, NumberFormats)
+{
+	struct FCase { double Value; const char* Expected; };
+	const FCase Cases[] = {
+		{900, "900"}, {-1, "-1"}, {0, "0"}, {-0.0, "-0"}, {90001, "90001"}, {2147483647.0, "2147483647"},
+		{0.1, "0.1"}, {-0.5, "-0.5"}, {1.0 / 3.0, "0.3333333333333333"}, {0.1 + 0.2, "0.30000000000000004"}, {123.456, "123.456"}, {1700000000123.0, "1700000000123"},
+		{1e21, "1e+21"}, {1.5e-7, "1.5e-07"}, {0.0001, "0.0001"}, {0.00001, "1e-05"},
+		{9007199254740993.0, "9007199254740992"}, {1e16, "10000000000000000"}, {99999999999999984.0, "99999999999999984"},
+		{1e17, "1e+17"}, {123456789012345680000.0, "1.2345678901234568e+20"},
+		{std::numeric_limits<double>::max(), "1.7976931348623157e+308"}, {std::numeric_limits<double>::denorm_min(), "5e-324"},
+		{std::numeric_limits<double>::quiet_NaN(), "null"}, {std::numeric_limits<double>::infinity(), "null"}, {-std::numeric_limits<double>::infinity(), "null"},
+	};
+	for (const FCase& C : Cases)
+	{
+		EXPECT_EQ(U8(Condensed(MakeShared<FJsonValueNumber>(C.Value))), C.Expected) << C.Expected;
+	}
+
+	// Integers handed to the writer directly are exact, also beyond 2^53.
+	FString Out;
+	const TSharedRef<FCondensedJsonWriter> Writer = FCondensedFactory::Create(&Out);
+	Writer->WriteArrayStart();
+	Writer->WriteValue(static_cast<int64>(9007199254740993LL));
+	Writer->WriteValue(std::numeric_limits<int64>::min());
+	Writer->WriteValue(std::numeric_limits<uint64>::max());
+	Writer->WriteValue(-7);
+	Writer->WriteArrayEnd();
+	EXPECT_TRUE(Writer->Close());
+	EXPECT_EQ(U8(Out), "[9007199254740993,-9223372036854775808,18446744073709551615,-7]");
+}
+
+TEST(JsonWriterTests, StringEscapes)
+{
+	struct FCase { FString Text; const char* Expected; };
+	const TCHAR Nul[] = {u'a', 0, u'b'};
+	const FCase Cases[] = {
+		{TEXT("\"\\"), "\"\\\"\\\\\""},
+		{TEXT("\b\f\n\r\t"), "\"\\b\\f\\n\\r\\t\""},
+		{TEXT("\x01\x1f\x0b"), "\"\\u0001\\u001f\\u000b\""},
+		{FString(Nul, 3), "\"a\\u0000b\""},
+		{TEXT("/ \x7f \u00e9 \u2028 \U0001F600"), "\"/ \x7f \xC3\xA9 \xE2\x80\xA8 \xF0\x9F\x98\x80\""},
+		{TEXT("a long run of plain text before an escape\nand after it"), "\"a long run of plain text before an escape\\nand after it\""},
+	};
+	for (const FCase& C : Cases)
+	{
+		EXPECT_EQ(U8(Condensed(MakeShared<FJsonValueString>(C.Text))), C.Expected);
+	}
+	// Member names are escaped the same way.
+	TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+	Object->SetBoolField(TEXT("k\"\t"), true);
+	FString Out;
+	FJsonSerializer::Serialize(Object, FCondensedFactory::Create(&Out));
+	EXPECT_EQ(U8(Out), "{\"k\\\"\\t\":true}");
+}
+
+TEST(JsonWriterTests, MisplacedCallsFailTheDocument)
+{
+	struct FCase { const char* Name; void (*Write)(FCondensedJsonWriter&); };
+	const FCase Cases[] = {
+		{"value without name in object", [](FCondensedJsonWriter& W) { W.WriteObjectStart(); W.WriteValue(1); W.WriteObjectEnd(); }},
+		{"named value in array", [](FCondensedJsonWriter& W) { W.WriteArrayStart(); W.WriteValue(TEXT("k"), 1); W.WriteArrayEnd(); }},
+		{"two roots", [](FCondensedJsonWriter& W) { W.WriteValue(1); W.WriteValue(2); }},
+		{"unclosed", [](FCondensedJsonWriter& W) { W.WriteObjectStart(); }},
+		{"mismatched end", [](FCondensedJsonWriter& W) { W.WriteObjectStart(); W.WriteArrayEnd(); }},
+		{"end without start", [](FCondensedJsonWriter& W) { W.WriteObjectEnd(); }},
+		{"name without value", [](FCondensedJsonWriter& W) { W.WriteObjectStart(); W.WriteIdentifierPrefix(TEXT("k")); W.WriteObjectEnd(); }},
+		{"nothing", [](FCondensedJsonWriter&) {}},
+	};
+	for (const FCase& C : Cases)
+	{
+		FString Out;
+		FCondensedJsonWriter Writer(&Out);
+		C.Write(Writer);
+		EXPECT_FALSE(Writer.Close()) << C.Name;
+	}
+
+	// The writer appends to what the string holds; proper calls close fine.
+	FString Out(TEXT(">"));
+	FPrettyJsonWriter Writer(&Out);
+	Writer.WriteObjectStart();
+	Writer.WriteValue(TEXT("n"), 1);
+	Writer.WriteArrayStart(TEXT("list"));
+	Writer.WriteValue(TEXT("s"));
+	Writer.WriteNull();
+	Writer.WriteArrayEnd();
+	Writer.WriteIdentifierPrefix(TEXT("o"));
+	Writer.WriteObjectStart();
+	Writer.WriteObjectEnd();
+	Writer.WriteObjectEnd();
+	EXPECT_TRUE(Writer.Close());
+	EXPECT_EQ(U8(Out), ">{\n\t\"n\": 1,\n\t\"list\": [\n\t\t\"s\",\n\t\tnull\n\t],\n\t\"o\": {}\n}");
+}
