@@ -1,0 +1,99 @@
+#include "ConvertUtilities.h"
+
+#include "Dom/JsonObject.h"
+#include "Misc/Compression.h"
+#include "Policies/CondensedJsonPrintPolicy.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
+#include "Serialization/JsonWriter.h"
+
+FString ConvertUtilities::QWBytesToString(const TArray<uint8>& InArray)
+{
+	if (InArray.Num() == 0)
+	{
+		return FString();
+	}
+	const FUTF8ToTCHAR converted(reinterpret_cast<const ANSICHAR*>(InArray.GetData()), InArray.Num());
+	return FString(converted.Length(), converted.Get());
+}
+
+int32 ConvertUtilities::QWStringToBytes(const FString& InString, uint8* OutBytes, int32 MaxBufferSize)
+{
+	if (OutBytes == nullptr || MaxBufferSize <= 0)
+	{
+		return 0;
+	}
+	const int32 length = InString.Len();
+	int32 written = 0;
+	while (written < MaxBufferSize && written < length)
+	{
+		const TCHAR unit = InString[written];
+		if (unit == 0)
+		{
+			break;
+		}
+		OutBytes[written] = static_cast<uint8>(unit & 0xFF);
+		++written;
+	}
+	return written;
+}
+
+TArray<uint8> ConvertUtilities::QWStringToBytesArray(const FString& InString)
+{
+	const FTCHARToUTF8 converted(InString);
+	// An embedded zero character encodes as a zero byte; the body ends there.
+	const ANSICHAR* bytes = converted.Get();
+	int32 length = 0;
+	while (length < converted.Length() && bytes[length] != 0)
+	{
+		++length;
+	}
+	return TArray<uint8>(reinterpret_cast<const uint8*>(bytes), length);
+}
+
+TArray<uint8> ConvertUtilities::CompressBytes(const TArray<uint8>& UncompressedData, bool bLogSuccess)
+{
+	TArray<uint8> compressed;
+	if (UncompressedData.Num() == 0)
+	{
+		return compressed;
+	}
+
+	const int32 bound = FCompression::CompressMemoryBound(NAME_Gzip, UncompressedData.Num());
+	int32 compressedSize = bound;
+	compressed.SetNumUninitialized(bound);
+	if (bound > 0
+		&& FCompression::CompressMemory(NAME_Gzip, compressed.GetData(), compressedSize, UncompressedData.GetData(), UncompressedData.Num())
+		&& compressedSize > 0 && compressedSize <= bound)
+	{
+		compressed.SetNum(compressedSize);
+		if (bLogSuccess)
+		{
+			UE_LOG(LogTemp, Log, TEXT("Compress using GZIP successful"));
+		}
+	}
+	else
+	{
+		compressed.Empty();
+		UE_LOG(LogTemp, Error, TEXT("Failed to compress data."));
+	}
+	return compressed;
+}
+
+FString ConvertUtilities::MinifyJson(const FString& InJson)
+{
+	TSharedPtr<FJsonObject> jsonObject;
+	TSharedRef<TJsonReader<TCHAR>> reader = TJsonReaderFactory<TCHAR>::Create(InJson);
+	if (!FJsonSerializer::Deserialize(reader, jsonObject) || !jsonObject.IsValid())
+	{
+		return InJson;
+	}
+
+	FString condensed;
+	TSharedRef<TJsonWriter<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>> writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&condensed);
+	if (!FJsonSerializer::Serialize(jsonObject.ToSharedRef(), writer))
+	{
+		return InJson;
+	}
+	return condensed;
+}
