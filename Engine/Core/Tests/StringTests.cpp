@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 TEST(StringTests, Utf8RoundTripAndInvalidBytes)
 {
 	const FString Text(TEXT("e\u00e9\u20ac\U0001F600"));
@@ -99,4 +103,57 @@ TEST(StringTests, NumbersAndBools)
 	EXPECT_TRUE(FString(TEXT("1")).ToBool());
 	EXPECT_FALSE(FString(TEXT("false")).ToBool());
 	EXPECT_FALSE(FString(TEXT("0")).ToBool());
+}
+
+TEST(StringTests, MapStaysConsistentThroughGrowthAndRemoval)
+{
+	// Against a plain reference: insertion order, replacement in place, removal by key
+	// and through an iterator, across the switch between linear and indexed lookup.
+	TMap<FString, int32> Map;
+	std::vector<std::pair<std::u16string, int32>> Reference;
+	auto Check = [&]() {
+		ASSERT_EQ(Map.Num(), static_cast<int32>(Reference.size()));
+		size_t I = 0;
+		for (const auto& Pair : Map)
+		{
+			EXPECT_EQ(Pair.Key.ToStdU16(), Reference[I].first);
+			EXPECT_EQ(Pair.Value, Reference[I].second);
+			ASSERT_NE(Map.Find(Pair.Key.ToUpper()), nullptr);
+			++I;
+		}
+	};
+	for (int32 I = 0; I < 200; ++I)
+	{
+		const FString Key = FString::Printf(TEXT("k%d"), I);
+		Map.Add(Key, I);
+		Reference.emplace_back(Key.ToStdU16(), I);
+		if (I % 7 == 3)
+		{
+			const FString Old = FString::Printf(TEXT("K%d"), I / 2);
+			const bool bPresent = Map.Contains(Old);
+			Map.Add(Old, -I); // replaces in place with the original spelling, or appends
+			bool bReplaced = false;
+			for (auto& Entry : Reference) { if (FString(Entry.first) == Old) { Entry.second = -I; bReplaced = true; } }
+			if (!bReplaced) Reference.emplace_back(Old.ToStdU16(), -I);
+			EXPECT_EQ(bPresent, bReplaced);
+		}
+		if (I % 5 == 4)
+		{
+			const FString Gone = FString::Printf(TEXT("k%d"), I - 2);
+			EXPECT_EQ(Map.Remove(Gone), 1);
+			Reference.erase(std::find_if(Reference.begin(), Reference.end(), [&](const auto& E) { return FString(E.first) == Gone; }));
+		}
+	}
+	Check();
+	for (auto It = Map.CreateIterator(); It; ++It)
+	{
+		if (It.Value() % 3 == 0) It.RemoveCurrent();
+	}
+	Reference.erase(std::remove_if(Reference.begin(), Reference.end(), [](const auto& E) { return E.second % 3 == 0; }), Reference.end());
+	Check();
+	EXPECT_EQ(Map.Find(TEXT("absent")), nullptr);
+	TMap<FString, int32> Moved = std::move(Map);
+	EXPECT_EQ(Map.Num(), 0);
+	EXPECT_EQ(Map.Find(TEXT("k1")), nullptr);
+	EXPECT_EQ(Moved.Num(), static_cast<int32>(Reference.size()));
 }

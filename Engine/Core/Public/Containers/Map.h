@@ -6,8 +6,6 @@
 #include "Templates/Tuple.h"
 #include "Templates/TypeHash.h"
 
-#include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -36,10 +34,21 @@ public:
 
 	TMap() = default;
 	TMap(std::initializer_list<ElementType> Init) { for (const ElementType& P : Init) Add(P.Key, P.Value); }
-	TMap(const TMap& Other) : Pairs(Other.Pairs) {}
-	TMap(TMap&& Other) noexcept : Pairs(std::move(Other.Pairs)), Index(std::move(Other.Index)) { Other.Index.reset(); }
-	TMap& operator=(const TMap& Other) { if (this != &Other) { Pairs = Other.Pairs; Index.reset(); } return *this; }
-	TMap& operator=(TMap&& Other) noexcept { Pairs = std::move(Other.Pairs); Index = std::move(Other.Index); Other.Index.reset(); return *this; }
+	TMap(const TMap& Other) : Pairs(Other.Pairs), Hashes(Other.Hashes), Slots(Other.Slots) {}
+	TMap(TMap&& Other) noexcept : Pairs(std::move(Other.Pairs)), Hashes(std::move(Other.Hashes)), Slots(std::move(Other.Slots)) { Other.ClearIndex(); }
+	TMap& operator=(const TMap& Other) { if (this != &Other) { Pairs = Other.Pairs; Hashes = Other.Hashes; Slots = Other.Slots; } return *this; }
+	TMap& operator=(TMap&& Other) noexcept
+	{
+		if (this != &Other)
+		{
+			Pairs = std::move(Other.Pairs);
+			Hashes = std::move(Other.Hashes);
+			Slots = std::move(Other.Slots);
+			Other.Pairs.clear();
+			Other.ClearIndex();
+		}
+		return *this;
+	}
 
 	int32 Num() const { return static_cast<int32>(Pairs.size()); }
 	bool IsEmpty() const { return Pairs.empty(); }
@@ -51,15 +60,24 @@ public:
 	ValueType& Add(const KeyType& Key) { return Emplace(KeyType(Key), ValueType()); }
 	ValueType& Emplace(KeyType&& Key, ValueType&& Value)
 	{
-		const int32 Found = IndexOf(Key);
+		const uint32 Hash = IsIndexed() ? HashOf(Key) : 0u;
+		const int32 Found = IsIndexed() ? IndexedFind(Key, Hash) : LinearFind(Key);
 		if (Found != INDEX_NONE)
 		{
 			Pairs[static_cast<size_t>(Found)].Value = std::move(Value);
 			return Pairs[static_cast<size_t>(Found)].Value;
 		}
 		Pairs.emplace_back(std::move(Key), std::move(Value));
-		if (Index) Index->emplace(Pairs.back().Key, Num() - 1);
-		else if (Pairs.size() > LinearLimit) BuildIndex();
+		if (IsIndexed())
+		{
+			Hashes.push_back(Hash);
+			if (Pairs.size() * 2 > Slots.size()) BuildIndex();
+			else InsertSlot(Hash, Num() - 1);
+		}
+		else if (Pairs.size() > LinearLimit)
+		{
+			BuildIndex();
+		}
 		return Pairs.back().Value;
 	}
 	template <typename K, typename V>
@@ -101,8 +119,7 @@ public:
 		const int32 Found = IndexOf(Key);
 		if (Found == INDEX_NONE) return 0;
 		Pairs.erase(Pairs.begin() + Found);
-		Index.reset();
-		if (Pairs.size() > LinearLimit) BuildIndex();
+		ReindexAfterRemoval();
 		return 1;
 	}
 	bool RemoveAndCopyValue(const KeyType& Key, ValueType& OutValue)
@@ -120,7 +137,7 @@ public:
 		check(bFound);
 		return Result;
 	}
-	void Empty(int32 Slack = 0) { Pairs.clear(); Index.reset(); if (Slack > 0) Pairs.reserve(static_cast<size_t>(Slack)); }
+	void Empty(int32 Slack = 0) { Pairs.clear(); ClearIndex(); if (Slack > 0) Pairs.reserve(static_cast<size_t>(Slack)); }
 	void Reset() { Empty(); }
 	void Reserve(int32 Count) { if (Count > 0) Pairs.reserve(static_cast<size_t>(Count)); }
 
@@ -171,8 +188,7 @@ public:
 		void RemoveCurrent()
 		{
 			Map->Pairs.erase(Map->Pairs.begin() + Pos);
-			Map->Index.reset();
-			if (Map->Pairs.size() > LinearLimit) Map->BuildIndex();
+			Map->ReindexAfterRemoval();
 			--Pos;
 		}
 		bool operator!=(const TIterator& Other) const { return Pos != Other.Pos; }
@@ -205,28 +221,64 @@ public:
 	auto end() const { return Pairs.end(); }
 
 private:
-	static constexpr size_t LinearLimit = 12;
+	// Up to this many entries a lookup compares keys one by one; beyond it an
+	// open-addressing index of positions (with the keys' hashes kept beside the
+	// pairs) finds them, without copying any key.
+	static constexpr size_t LinearLimit = 8;
 
-	int32 IndexOf(const KeyType& Key) const
+	static uint32 HashOf(const KeyType& Key) { return static_cast<uint32>(QWMapPrivate::FHash<KeyType>()(Key)); }
+	bool IsIndexed() const { return !Slots.empty(); }
+	void ClearIndex() { Hashes.clear(); Slots.clear(); }
+
+	int32 LinearFind(const KeyType& Key) const
 	{
-		if (Index)
-		{
-			const auto It = Index->find(Key);
-			return It == Index->end() ? INDEX_NONE : It->second;
-		}
 		for (size_t I = 0; I < Pairs.size(); ++I)
 		{
 			if (Pairs[I].Key == Key) return static_cast<int32>(I);
 		}
 		return INDEX_NONE;
 	}
+	int32 IndexedFind(const KeyType& Key, uint32 Hash) const
+	{
+		const size_t Mask = Slots.size() - 1;
+		for (size_t Slot = Hash & Mask;; Slot = (Slot + 1) & Mask)
+		{
+			const int32 Pos = Slots[Slot];
+			if (Pos == INDEX_NONE) return INDEX_NONE;
+			if (Hashes[static_cast<size_t>(Pos)] == Hash && Pairs[static_cast<size_t>(Pos)].Key == Key) return Pos;
+		}
+	}
+	int32 IndexOf(const KeyType& Key) const
+	{
+		return IsIndexed() ? IndexedFind(Key, HashOf(Key)) : LinearFind(Key);
+	}
+	void InsertSlot(uint32 Hash, int32 Pos)
+	{
+		const size_t Mask = Slots.size() - 1;
+		size_t Slot = Hash & Mask;
+		while (Slots[Slot] != INDEX_NONE) Slot = (Slot + 1) & Mask;
+		Slots[Slot] = Pos;
+	}
 	void BuildIndex()
 	{
-		Index.emplace();
-		Index->reserve(Pairs.size() * 2);
-		for (size_t I = 0; I < Pairs.size(); ++I) Index->emplace(Pairs[I].Key, static_cast<int32>(I));
+		size_t Size = 16;
+		while (Size < Pairs.size() * 4) Size *= 2;
+		Slots.assign(Size, INDEX_NONE);
+		if (Hashes.size() != Pairs.size())
+		{
+			Hashes.resize(Pairs.size());
+			for (size_t I = 0; I < Pairs.size(); ++I) Hashes[I] = HashOf(Pairs[I].Key);
+		}
+		for (size_t I = 0; I < Pairs.size(); ++I) InsertSlot(Hashes[I], static_cast<int32>(I));
+	}
+	void ReindexAfterRemoval()
+	{
+		// Positions after the removed pair moved down by one: rebuild from the pairs.
+		ClearIndex();
+		if (Pairs.size() > LinearLimit) BuildIndex();
 	}
 
 	std::vector<ElementType> Pairs;
-	std::optional<std::unordered_map<KeyType, int32, QWMapPrivate::FHash<KeyType>, QWMapPrivate::FEqual<KeyType>>> Index;
+	std::vector<uint32> Hashes;
+	std::vector<int32> Slots;
 };
