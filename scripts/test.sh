@@ -25,9 +25,15 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j"$JOBS"
 mapfile -t fuzzers < <(find build/fuzz -type f -executable -name '*Fuzz*' -not -path '*/CMakeFiles/*' | sort)
 for f in "${fuzzers[@]}"; do
-  echo "-- $(basename "$f")"
-  corpus="build/fuzz/corpus/$(basename "$f")"
+  name=$(basename "$f")
+  echo "-- $name"
+  corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
-  "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 "$corpus" 2>&1 | tail -n 2
+  # Checked-in seeds live in <module>/Fuzz/corpus/<name>/, a dictionary in <module>/Fuzz/<name>.dict.
+  args=("$corpus")
+  while IFS= read -r seeds; do args+=("$seeds"); done < <(find Engine Plugins Source -type d -path "*/Fuzz/corpus/$name" 2>/dev/null)
+  dict=$(find Engine Plugins Source -type f -path "*/Fuzz/$name.dict" 2>/dev/null | head -n 1)
+  if [ -n "$dict" ]; then args=(-dict="$dict" "${args[@]}"); fi
+  "$f" -max_total_time="$FUZZ_SECONDS" -rss_limit_mb=2048 -timeout=10 "${args[@]}" 2>&1 | tail -n 2
 done
 echo "== all tests passed"
