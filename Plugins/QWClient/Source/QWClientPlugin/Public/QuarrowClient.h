@@ -1,0 +1,99 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "AppProfile.h"
+#include "QWUpdateType.h"
+
+class QuarrowComms;
+class QuarrowRTTComms;
+class QuarrowRelayComms;
+class QuarrowAuthentication;
+class QuarrowPlayerState;
+class QuarrowTime;
+class QuarrowIdentity;
+class QuarrowFile;
+class ServerCall;
+
+// The one object through which the game reaches the backend. It owns the request pipeline, the
+// RTT link and the relay link, owns one object per backend service (each made the first time it
+// is asked for), keeps the app's and the device's identity that a login reports, and offers the
+// pump that drives all links. Used on the game thread; sendRequest may be called from any thread.
+class QWCLIENTPLUGIN_API QuarrowClient
+{
+public:
+	QuarrowClient();
+	~QuarrowClient();
+
+	QuarrowClient(const QuarrowClient&) = delete;
+	QuarrowClient& operator=(const QuarrowClient&) = delete;
+
+	// The client library's version, sent with every login and relay connection.
+	static const FString s_quarrowClientVersion;
+
+	// --- Initialisation: each form first resets communication --------------------------------
+	void initialize(const FString& serverUrl, const FString& secretKey, const FString& appId, const FString& appVersion);
+	void initialize(const FString& serverUrl, const AppProfile& appProfile, const FString& appId, const FString& appVersion);
+	void initializeWithApps(const FString& serverUrl, const FString& defaultAppId, const TMap<FString, FString>& secretMap, const FString& appVersion);
+	void initializeWithApps(const FString& serverUrl, const FString& defaultAppId, const TMap<FString, AppProfile>& appProfiles, const FString& appVersion);
+	// The profile id and the anonymous id that the next login sends.
+	void initializeIdentity(const FString& profileId, const FString& anonymousId);
+
+	// --- Services (made on first use, owned by the client) --------------------------------------
+	QuarrowAuthentication* getAuthenticationService();
+	QuarrowPlayerState* getPlayerStateService();
+	QuarrowTime* getTimeService();
+	QuarrowIdentity* getIdentityService();
+	QuarrowFile* getFileService();
+
+	// --- Requests and pumping ---------------------------------------------------------------------
+	// Takes over a call made with operator new and queues it. Must not be null.
+	void sendRequest(ServerCall* serverCall);
+	// The single pump of the system, once per frame on the game thread.
+	void runCallbacks(eQWUpdateType updateType = eQWUpdateType::ALL);
+
+	// --- Pass-throughs to the request pipeline ------------------------------------------------------
+	void enableLogging(bool shouldEnable);
+	bool isLoggingEnabled() const;
+	bool isAuthenticated() const;
+	bool isKillSwitchEngaged() const;
+	const FString& getSessionId() const;
+	void flushCachedMessages(bool sendApiErrorCallbacks);
+	void resetCommunication();
+
+	// --- App and device -------------------------------------------------------------------------
+	const FString& getAppId() const { return m_appId; }
+	const FString& getReleasePlatform() const { return m_releasePlatform; }
+	const FString& getAppVersion() const { return m_appVersion; }
+	const FString& getCountryCode() const { return m_countryCode; }
+	const FString& getLanguageCode() const { return m_languageCode; }
+	float getTimezoneOffset() const { return m_timeZoneOffset; }
+	void overrideCountryCode(const FString& countryCode);
+	void overrideLanguageCode(const FString& languageCode);
+
+	// --- Links ----------------------------------------------------------------------------------
+	QuarrowComms* getComms() const { return m_comms; }
+	QuarrowRTTComms* getRTTComms() const { return m_rttComms; }
+	QuarrowRelayComms* getRelayComms() const { return m_relayComms; }
+
+private:
+	void determineReleasePlatform();
+	void InitDeviceInfo();
+
+	QuarrowComms* m_comms = nullptr;
+	QuarrowRTTComms* m_rttComms = nullptr;
+	QuarrowRelayComms* m_relayComms = nullptr;
+
+	// Service slots, in slot order. Null until the service is first asked for.
+	QuarrowAuthentication* m_authenticationService = nullptr;
+	QuarrowPlayerState* m_playerStateService = nullptr;
+	QuarrowTime* m_timeService = nullptr;
+	QuarrowIdentity* m_identityService = nullptr;
+	QuarrowFile* m_fileService = nullptr;
+
+	FString m_appId;
+	FString m_releasePlatform;
+	FString m_appVersion;
+	FString m_countryCode;
+	FString m_languageCode;
+	float m_timeZoneOffset = 0.0f;
+};

@@ -1,0 +1,337 @@
+// The packet on the wire: body, headers, packet id, session gate, bundling, compression, signing
+// and the traffic log.
+
+#include "CommsTestSupport.h"
+#include "Misc/SecureHash.h"
+#include "QWClientPlugin.h"
+
+namespace
+{
+	FString Md5Hex(const FString& Text)
+	{
+		const std::string Utf8 = ToUtf8(Text);
+		return FMD5::HashBytes(reinterpret_cast<const uint8*>(Utf8.data()), Utf8.size());
+	}
+}
+
+TEST_F(CommsTest, FirstPacketHasTheCondensedBodyAndTheHeadersInOrder)
+{
+	Queue(TEXT("authenticationV2"), TEXT("AUTHENTICATE"), nullptr);
+	Pump();
+
+	ASSERT_EQ(Http.Num(), 1);
+	FScriptedHttpRequest& Request = Http.Last();
+	EXPECT_EQ(Request.ProcessCount, 1);
+	EXPECT_TRUE(Request.GetVerb().Equals(TEXT("POST"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Request.GetURL().Equals(TestServerUrl, ESearchCase::CaseSensitive));
+
+	const FString ExpectedBody = TEXT("{\"packetId\":0,\"sessionId\":\"\",\"gameId\":\"10001\",\"messages\":[{\"service\":\"authenticationV2\",\"operation\":\"AUTHENTICATE\",\"data\":{}}]}");
+	EXPECT_TRUE(Request.BodyText().Equals(ExpectedBody, ESearchCase::CaseSensitive)) << ToUtf8(Request.BodyText());
+
+	const TArray<FString> Names = Request.GetHeaderNames();
+	const TArray<FString> ExpectedNames = { TEXT("Content-Type"), TEXT("X-Quarrow-PacketId"), TEXT("X-SIG"), TEXT("X-APPID") };
+	EXPECT_EQ(Names, ExpectedNames);
+	EXPECT_TRUE(Request.GetHeader(TEXT("Content-Type")).Equals(TEXT("application/json"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Request.GetHeader(TEXT("X-Quarrow-PacketId")).Equals(TEXT("0"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Request.GetHeader(TEXT("X-APPID")).Equals(TestAppId, ESearchCase::CaseSensitive));
+	// MD5 of the body followed by the secret, lower-case; the digest was computed independently.
+	EXPECT_TRUE(Request.GetHeader(TEXT("X-SIG")).Equals(TEXT("7b37585289cfb608a9cc00d7317d39bd"), ESearchCase::CaseSensitive))
+		<< ToUtf8(Request.GetHeader(TEXT("X-SIG")));
+}
+
+TEST_F(CommsTest, PacketIdIsGroupedInTheHeaderAndPlainInTheBody)
+{
+	struct FCase { uint64 Id; const TCHAR* Header; const TCHAR* BodyNumber; };
+	const FCase Cases[] = {
+		{ 999, TEXT("999"), TEXT("999") },
+		{ 1000, TEXT("1,000"), TEXT("1000") },
+		{ 1234567, TEXT("1,234,567"), TEXT("1234567") },
+		// The header shows the low 32 bits read as a signed number.
+		{ (uint64(1) << 31), TEXT("-2,147,483,648"), TEXT("2147483648") },
+		{ (uint64(1) << 32) + 5, TEXT("5"), TEXT("4294967301") },
+	};
+	for (const FCase& Case : Cases)
+	{
+		Peer().SetPacketId(Case.Id);
+		Queue(TEXT("authenticationV2"), TEXT("GET_SERVER_VERSION"), nullptr);
+		Pump();
+		FScriptedHttpRequest& Request = Http.Last();
+		EXPECT_TRUE(Request.GetHeader(TEXT("X-Quarrow-PacketId")).Equals(Case.Header, ESearchCase::CaseSensitive)) << Case.Id;
+		EXPECT_TRUE(Request.BodyText().StartsWith(FString(TEXT("{\"packetId\":")) + Case.BodyNumber + TEXT(","), ESearchCase::CaseSensitive))
+			<< ToUtf8(Request.BodyText());
+		EXPECT_EQ(Peer().PacketId(), Case.Id + 1);
+		Request.Answer(200, AnswerOf(TEXT("[{\"status\":200,\"data\":{}}]")));
+		Pump();
+	}
+}
+
+TEST_F(CommsTest, SessionGateDecidesWhatGoesOutBeforeAuthentication)
+{
+	struct FCase
+	{
+		const TCHAR* Name;
+		std::vector<const TCHAR*> QueuedOperations; // oldest first
+		std::vector<const TCHAR*> FirstPacket;      // empty: nothing sent
+		std::vector<const TCHAR*> StillQueued;
+	};
+	const FCase Cases[] = {
+		{ TEXT("a call that needs a session"), { TEXT("READ") }, {}, {} },
+		{ TEXT("an authenticate call goes first and alone"), { TEXT("READ"), TEXT("AUTHENTICATE") }, { TEXT("AUTHENTICATE") }, { TEXT("READ") } },
+		{ TEXT("lower-case authenticate is promoted too"), { TEXT("READ"), TEXT("authenticate") }, { TEXT("authenticate") }, { TEXT("READ") } },
+		{ TEXT("a password reset opens the gate for the whole bundle"), { TEXT("READ"), TEXT("RESET_EMAIL_PASSWORD") }, { TEXT("READ"), TEXT("RESET_EMAIL_PASSWORD") }, {} },
+		{ TEXT("the server version query opens it too"), { TEXT("READ"), TEXT("GET_SERVER_VERSION") }, { TEXT("READ"), TEXT("GET_SERVER_VERSION") }, {} },
+		{ TEXT("other password resets need a session"), { TEXT("RESET_UNIVERSAL_ID_PASSWORD") }, {}, {} },
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(ToUtf8(FString(Case.Name)));
+		Client->resetCommunication();
+		Reports.clear();
+		const int32 RequestsBefore = Http.Num();
+		FRecordingCallback& Callback = NewCallback(Case.Name);
+		for (const TCHAR* Operation : Case.QueuedOperations)
+		{
+			Queue(TEXT("authenticationV2"), Operation, &Callback);
+		}
+		Pump();
+
+		if (Case.FirstPacket.empty())
+		{
+			EXPECT_EQ(Http.Num(), RequestsBefore);
+			ASSERT_EQ(Reports.size(), Case.QueuedOperations.size());
+			for (const FReport& Report : Reports)
+			{
+				EXPECT_EQ(Report.Status, 403);
+				EXPECT_EQ(Report.Reason, 40304);
+				EXPECT_EQ(ObjectOf(Report.Json)->GetStringField(TEXT("statusMessage")), FString(TEXT("No session")));
+			}
+		}
+		else
+		{
+			ASSERT_EQ(Http.Num(), RequestsBefore + 1);
+			TArray<FString> Expected;
+			for (const TCHAR* Operation : Case.FirstPacket) Expected.Add(Operation);
+			EXPECT_EQ(MessageOperations(Http.Last().BodyText()), Expected);
+			EXPECT_TRUE(Reports.empty());
+		}
+		TArray<FString> ExpectedQueue;
+		for (const TCHAR* Operation : Case.StillQueued) ExpectedQueue.Add(Operation);
+		EXPECT_EQ(Peer().QueuedOperations(), ExpectedQueue);
+	}
+}
+
+TEST_F(CommsTest, CallQueuedAfterAuthenticationGoesOutOnceTheSessionExists)
+{
+	FRecordingCallback& Read = NewCallback(TEXT("read"));
+	Queue(TEXT("entity"), TEXT("READ"), &Read);
+	Queue(TEXT("authenticationV2"), TEXT("AUTHENTICATE"), nullptr);
+	Pump();
+	ASSERT_EQ(Http.Num(), 1);
+	Http.Last().Answer(200, AnswerOf(TEXT("[{\"status\":200,\"data\":{\"sessionId\":\"S9\"}}]")));
+	Pump();
+	Pump();
+	ASSERT_EQ(Http.Num(), 2);
+	EXPECT_EQ(MessageOperations(Http.Last().BodyText()), TArray<FString>{ TEXT("READ") });
+	EXPECT_EQ(ObjectOf(Http.Last().BodyText())->GetStringField(TEXT("sessionId")), FString(TEXT("S9")));
+	EXPECT_TRUE(Reports.empty());
+}
+
+TEST_F(CommsTest, BundlesRespectTheLimitAndTheEndOfBundleMark)
+{
+	Authenticate();
+	const int32 Start = Http.Num();
+
+	// Twelve calls: the ten oldest, then the other two.
+	for (int32 Index = 0; Index < 12; ++Index)
+	{
+		Queue(TEXT("entity"), FString::Printf(TEXT("OP_%d"), Index), nullptr);
+	}
+	Pump();
+	TArray<FString> FirstTen;
+	for (int32 Index = 0; Index < 10; ++Index) FirstTen.Add(FString::Printf(TEXT("OP_%d"), Index));
+	EXPECT_EQ(MessageOperations(Http.Last().BodyText()), FirstTen);
+	Http.Last().Answer(200, AnswerOf(TEXT("[]")));
+	Pump();
+	Pump();
+	EXPECT_EQ(MessageOperations(Http.Last().BodyText()), (TArray<FString>{ TEXT("OP_10"), TEXT("OP_11") }));
+	Http.Last().Answer(200, AnswerOf(TEXT("[]")));
+	Pump();
+
+	// An empty queue takes no mark; the mark goes on the newest call.
+	Comms().InsertEndOfMessageBundleMarker();
+	Queue(TEXT("entity"), TEXT("A"), nullptr);
+	Queue(TEXT("entity"), TEXT("B"), nullptr);
+	Comms().InsertEndOfMessageBundleMarker();
+	Queue(TEXT("entity"), TEXT("C"), nullptr);
+	Pump();
+	EXPECT_EQ(MessageOperations(Http.Last().BodyText()), (TArray<FString>{ TEXT("A"), TEXT("B") }));
+	Http.Last().Answer(200, AnswerOf(TEXT("[]")));
+	Pump();
+	Pump();
+	EXPECT_EQ(MessageOperations(Http.Last().BodyText()), TArray<FString>{ TEXT("C") });
+	EXPECT_EQ(Http.Num(), Start + 4);
+}
+
+TEST_F(CommsTest, BodiesFromTheThresholdOnAreGzippedAndSignedUncompressed)
+{
+	Authenticate();
+
+	// Measure the body around an empty padding, then pad it to the exact sizes.
+	Queue(TEXT("entity"), TEXT("READ"), nullptr, TEXT("{\"pad\":\"\"}"));
+	Pump();
+	const int32 BaseLength = static_cast<int32>(ToUtf8(Http.Last().BodyText()).size());
+	Http.Last().Answer(200, AnswerOf(TEXT("[]")));
+	Pump();
+
+	struct FCase { int32 Length; bool Compressed; };
+	for (const FCase Case : { FCase{ 51199, false }, FCase{ 51200, true } })
+	{
+		const FString Padding = FString::ChrN(Case.Length - BaseLength, TEXT('x'));
+		Queue(TEXT("entity"), TEXT("READ"), nullptr, FString(TEXT("{\"pad\":\"")) + Padding + TEXT("\"}"));
+		Pump();
+		FScriptedHttpRequest& Request = Http.Last();
+		const FString Body = Request.BodyText();
+		ASSERT_EQ(static_cast<int32>(ToUtf8(Body).size()), Case.Length);
+		EXPECT_EQ(Request.HasHeader(TEXT("Content-Encoding")), Case.Compressed) << Case.Length;
+		EXPECT_EQ(Request.HasHeader(TEXT("Accept-Encoding")), Case.Compressed) << Case.Length;
+		if (Case.Compressed)
+		{
+			EXPECT_TRUE(Request.GetHeader(TEXT("Content-Encoding")).Equals(TEXT("gzip"), ESearchCase::CaseSensitive));
+			EXPECT_TRUE(Request.GetHeader(TEXT("Accept-Encoding")).Equals(TEXT("gzip"), ESearchCase::CaseSensitive));
+			ASSERT_GE(Request.Content.Num(), 2);
+			EXPECT_EQ(Request.Content[0], 0x1F);
+			EXPECT_EQ(Request.Content[1], 0x8B);
+			EXPECT_LT(Request.Content.Num(), Case.Length);
+			const TArray<FString> ExpectedNames = { TEXT("Content-Type"), TEXT("X-Quarrow-PacketId"), TEXT("Content-Encoding"), TEXT("Accept-Encoding"), TEXT("X-SIG"), TEXT("X-APPID") };
+			EXPECT_EQ(Request.GetHeaderNames(), ExpectedNames);
+		}
+		// The signature is that of the uncompressed bytes.
+		EXPECT_TRUE(Request.GetHeader(TEXT("X-SIG")).Equals(Md5Hex(Body + TestSecret), ESearchCase::CaseSensitive));
+		Request.Answer(200, AnswerOf(TEXT("[]")));
+		Pump();
+	}
+}
+
+TEST_F(CommsTest, CompressionCanBeTurnedOff)
+{
+	Authenticate();
+	struct FCase { const TCHAR* Name; bool Enabled; int32 Threshold; bool Compressed; };
+	const FCase Cases[] = {
+		{ TEXT("threshold 0 compresses everything"), true, 0, true },
+		{ TEXT("a negative threshold never compresses"), true, -1, false },
+		{ TEXT("compressed requests off"), false, 0, false },
+	};
+	for (const FCase& Case : Cases)
+	{
+		Comms().EnableCompressedRequests(Case.Enabled);
+		Peer().SetCompressionThreshold(Case.Threshold);
+		Queue(TEXT("entity"), TEXT("READ"), nullptr);
+		Pump();
+		EXPECT_EQ(Http.Last().HasHeader(TEXT("Content-Encoding")), Case.Compressed) << ToUtf8(FString(Case.Name));
+		Http.Last().Answer(200, AnswerOf(TEXT("[]")));
+		Pump();
+	}
+}
+
+TEST_F(CommsTest, NonAsciiSecretSignsItsUtf8Bytes)
+{
+	Client->initialize(TestServerUrl, FString(u"s\u00e9cr\u00e8t"), TestAppId, TEXT("1.0.0"));
+	Queue(TEXT("authenticationV2"), TEXT("AUTHENTICATE"), nullptr);
+	Pump();
+	EXPECT_TRUE(Http.Last().GetHeader(TEXT("X-SIG")).Equals(TEXT("39ed76fa0c90e3aae239a4531f0ab6b2"), ESearchCase::CaseSensitive))
+		<< ToUtf8(Http.Last().GetHeader(TEXT("X-SIG")));
+}
+
+TEST_F(CommsTest, SwitchedAppIsSignedByItsOwnSignerOrSentUnsignedWithAnError)
+{
+	TMap<FString, FString> Secrets;
+	Secrets.Add(TEXT("10001"), TestSecret);
+	Secrets.Add(TEXT("ChildApp"), TEXT("child-secret"));
+	Client->initializeWithApps(TestServerUrl, TEXT("10001"), Secrets, TEXT("1.0.0"));
+	Authenticate();
+
+	struct FCase { const TCHAR* SwitchTo; const TCHAR* Secret; }; // null secret: no signer
+	const FCase Cases[] = { { TEXT("childapp"), TEXT("child-secret") }, { TEXT("20002"), nullptr } };
+	for (const FCase& Case : Cases)
+	{
+		Queue(TEXT("identity"), TEXT("SWITCH_TO_CHILD_PROFILE"), nullptr);
+		Pump();
+		Http.Last().Answer(200, AnswerOf(FString::Printf(TEXT("[{\"status\":200,\"data\":{\"switchToAppId\":\"%s\"}}]"), Case.SwitchTo)));
+		Pump();
+
+		FLogCapture Log;
+		Queue(TEXT("entity"), TEXT("READ"), nullptr);
+		Pump();
+		FScriptedHttpRequest& Request = Http.Last();
+		EXPECT_TRUE(Request.GetHeader(TEXT("X-APPID")).Equals(Case.SwitchTo, ESearchCase::CaseSensitive));
+		EXPECT_EQ(ObjectOf(Request.BodyText())->GetStringField(TEXT("gameId")), FString(Case.SwitchTo));
+		const FString Message = FString::Printf(TEXT("No app profile for app %s. The request is not signed."), Case.SwitchTo);
+		if (Case.Secret)
+		{
+			EXPECT_TRUE(Request.GetHeader(TEXT("X-SIG")).Equals(Md5Hex(Request.BodyText() + Case.Secret), ESearchCase::CaseSensitive));
+			EXPECT_EQ(Log.Count(TEXT("LogQuarrowComms"), ELogVerbosity::Error, Message), 0);
+		}
+		else
+		{
+			EXPECT_FALSE(Request.HasHeader(TEXT("X-SIG")));
+			EXPECT_EQ(Log.Count(TEXT("LogQuarrowComms"), ELogVerbosity::Error, Message), 1);
+		}
+		Request.Answer(200, AnswerOf(TEXT("[]")));
+		Pump();
+	}
+}
+
+TEST_F(CommsTest, TrafficLogMasksSecretsButTheWireKeepsThem)
+{
+	Client->enableLogging(true);
+	FLogCapture Log;
+	Queue(TEXT("authenticationV2"), TEXT("AUTHENTICATE"), nullptr,
+		TEXT("{\"externalId\":\"me@example.com\",\"authenticationToken\":\"hunter2-token\",\"profileId\":\"P1\"}"));
+	Pump();
+	Http.Last().Answer(200, AnswerOf(TEXT("[{\"status\":200,\"data\":{\"sessionId\":\"session-secret-42\",\"profileId\":\"P1\"}}]")));
+	Pump();
+	Queue(TEXT("entity"), TEXT("READ"), nullptr);
+	Pump();
+
+	// The wire carries the real values.
+	EXPECT_TRUE(Http[0].BodyText().Contains(TEXT("hunter2-token"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Http[1].BodyText().Contains(TEXT("session-secret-42"), ESearchCase::CaseSensitive));
+
+	const TArray<FString> Lines = Log.Messages(TEXT("LogQuarrowComms"));
+	int32 Requests = 0;
+	int32 Responses = 0;
+	for (const FString& Line : Lines)
+	{
+		Requests += Line.StartsWith(TEXT("Sending request:"), ESearchCase::CaseSensitive) ? 1 : 0;
+		Responses += Line.StartsWith(TEXT("Got response: "), ESearchCase::CaseSensitive) ? 1 : 0;
+		EXPECT_FALSE(Line.Contains(TEXT("hunter2-token"), ESearchCase::CaseSensitive)) << ToUtf8(Line);
+		EXPECT_FALSE(Line.Contains(TEXT("session-secret-42"), ESearchCase::CaseSensitive)) << ToUtf8(Line);
+	}
+	EXPECT_EQ(Requests, 2);
+	EXPECT_EQ(Responses, 1);
+	EXPECT_TRUE(Log.AnyContains(TEXT("\"externalId\":\"me@example.com\",\"authenticationToken\":\"****\"")));
+	EXPECT_TRUE(Log.AnyContains(TEXT("\"sessionId\":\"****\"")));
+}
+
+TEST(CommsLogMask, MasksTheValuesOfSecretBearingKeysOnly)
+{
+	struct FCase { const TCHAR* In; const TCHAR* Out; };
+	const FCase Cases[] = {
+		{ TEXT("{\"sessionId\":\"abc\",\"profileId\":\"p\"}"), TEXT("{\"sessionId\":\"****\",\"profileId\":\"p\"}") },
+		{ TEXT("{\"Password\" : \"x\\\"y\", \"n\":1}"), TEXT("{\"Password\" : \"****\", \"n\":1}") },
+		{ TEXT("{\n\t\"appSecret\": \"s\",\n\t\"passcode\": \"1234\"\n}"), TEXT("{\n\t\"appSecret\": \"****\",\n\t\"passcode\": \"****\"\n}") },
+		{ TEXT("{\"authenticationToken\":\"\"}"), TEXT("{\"authenticationToken\":\"****\"}") },
+		// Not a member name: a string value that happens to read "token".
+		{ TEXT("{\"kind\":\"token\",\"x\":\"y\"}"), TEXT("{\"kind\":\"token\",\"x\":\"y\"}") },
+		// Non-string values and texts that are not JSON are left as they stand.
+		{ TEXT("{\"token\":42}"), TEXT("{\"token\":42}") },
+		{ TEXT("not json \"token\": \"abc"), TEXT("not json \"token\": \"****\"") },
+		{ TEXT("\"sessionIdentifier\":\"v\""), TEXT("\"sessionIdentifier\":\"v\"") },
+		{ TEXT(""), TEXT("") },
+	};
+	for (const FCase& Case : Cases)
+	{
+		const FString Out = QuarrowComms::MaskSecretsForLog(Case.In);
+		EXPECT_TRUE(Out.Equals(Case.Out, ESearchCase::CaseSensitive)) << ToUtf8(FString(Case.In)) << " -> " << ToUtf8(Out);
+	}
+}
