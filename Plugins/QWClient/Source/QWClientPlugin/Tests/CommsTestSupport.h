@@ -135,6 +135,48 @@ inline const TCHAR* const TestServerUrl = TEXT("http://127.0.0.1:9/dispatcherv2"
 inline const TCHAR* const TestAppId = TEXT("10001");
 inline const TCHAR* const TestSecret = TEXT("test-secret");
 
+// One message of a posted packet, as it went out on the wire.
+struct FSentMessage
+{
+	std::string Service;
+	std::string Operation;
+	TSharedPtr<FJsonObject> Data;
+	std::string Body; // the whole packet text
+
+	std::vector<std::string> Keys() const
+	{
+		std::vector<std::string> Result;
+		if (Data)
+		{
+			for (const auto& Pair : Data->Values) Result.push_back(ToUtf8(Pair.Key));
+		}
+		return Result;
+	}
+	std::string Str(const TCHAR* Key) const
+	{
+		FString Value;
+		EXPECT_TRUE(Data && Data->TryGetStringField(Key, Value)) << "no string " << ToUtf8(Key);
+		return ToUtf8(Value);
+	}
+	bool Bool(const TCHAR* Key) const
+	{
+		bool Value = false;
+		EXPECT_TRUE(Data && Data->TryGetBoolField(Key, Value)) << "no boolean " << ToUtf8(Key);
+		return Value;
+	}
+	double Number(const TCHAR* Key) const
+	{
+		double Value = -1.0;
+		EXPECT_TRUE(Data && Data->TryGetNumberField(Key, Value)) << "no number " << ToUtf8(Key);
+		return Value;
+	}
+	EJson Kind(const TCHAR* Key) const
+	{
+		const TSharedPtr<FJsonValue> Value = Data ? Data->TryGetField(Key) : nullptr;
+		return Value ? Value->Type : EJson::None;
+	}
+};
+
 // A client on the manual clock whose packets go to a scripted HTTP double.
 class CommsTest : public ::testing::Test
 {
@@ -183,6 +225,40 @@ protected:
 		Pump();
 		Http.Last().Answer(200, AnswerOf(FString(TEXT("[{\"status\":200,\"data\":")) + DataJson + TEXT("}]")));
 		Pump();
+	}
+
+	// Pumps once, expects exactly one new packet with one message, answers it with an empty
+	// success so that the next call can go, and returns the message.
+	FSentMessage CaptureMessage()
+	{
+		const int32 Before = Http.Num();
+		Pump();
+		FSentMessage Sent;
+		if (Http.Num() != Before + 1)
+		{
+			ADD_FAILURE() << "expected one packet, got " << (Http.Num() - Before);
+			return Sent;
+		}
+		const FString Body = Http.Last().BodyText();
+		Sent.Body = ToUtf8(Body);
+		const TSharedPtr<FJsonObject> Packet = ParseObject(Body);
+		if (!Packet)
+		{
+			ADD_FAILURE() << "packet is not JSON: " << Sent.Body;
+			return Sent;
+		}
+		const TArray<TSharedPtr<FJsonValue>> Messages = Packet->GetArrayField(TEXT("messages"));
+		EXPECT_EQ(Messages.Num(), 1) << Sent.Body;
+		if (Messages.Num() >= 1)
+		{
+			const TSharedPtr<FJsonObject> Message = Messages[0]->AsObject();
+			Sent.Service = ToUtf8(Message->GetStringField(TEXT("service")));
+			Sent.Operation = ToUtf8(Message->GetStringField(TEXT("operation")));
+			Sent.Data = Message->GetObjectField(TEXT("data"));
+		}
+		Http.Last().Answer(200, AnswerOf(TEXT("[{\"status\":200,\"data\":{}}]")));
+		Pump();
+		return Sent;
 	}
 
 	std::unique_ptr<FManualClock> Clock;

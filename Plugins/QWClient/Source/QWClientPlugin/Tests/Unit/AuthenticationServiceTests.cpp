@@ -19,40 +19,6 @@ namespace
 	using FStrings = std::vector<std::string>;
 
 	// One message of a posted packet.
-	struct FSentMessage
-	{
-		std::string Service;
-		std::string Operation;
-		TSharedPtr<FJsonObject> Data;
-		std::string Body; // the whole packet text
-
-		FStrings Keys() const
-		{
-			FStrings Result;
-			if (Data)
-			{
-				for (const auto& Pair : Data->Values) Result.push_back(ToUtf8(Pair.Key));
-			}
-			return Result;
-		}
-		std::string Str(const TCHAR* Key) const
-		{
-			FString Value;
-			EXPECT_TRUE(Data && Data->TryGetStringField(Key, Value)) << "no string " << ToUtf8(Key);
-			return ToUtf8(Value);
-		}
-		bool Bool(const TCHAR* Key) const
-		{
-			bool Value = false;
-			EXPECT_TRUE(Data && Data->TryGetBoolField(Key, Value)) << "no boolean " << ToUtf8(Key);
-			return Value;
-		}
-		EJson Kind(const TCHAR* Key) const
-		{
-			const TSharedPtr<FJsonValue> Value = Data ? Data->TryGetField(Key) : nullptr;
-			return Value ? Value->Type : EJson::None;
-		}
-	};
 
 	const FStrings LoginKeys = { "externalId", "authenticationToken", "authenticationType", "forceCreate", "compressResponses",
 		"profileId", "anonymousId", "gameId", "releasePlatform", "gameVersion", "clientLibVersion", "clientLib",
@@ -85,40 +51,8 @@ protected:
 	}
 
 	QuarrowAuthentication& Auth() { return *Client->getAuthenticationService(); }
+	FSentMessage Capture() { return CaptureMessage(); }
 
-	// Pumps once, expects exactly one new packet with one message, answers it with an empty
-	// success so that the next call can go, and returns the message.
-	FSentMessage Capture()
-	{
-		const int32 Before = Http.Num();
-		Pump();
-		FSentMessage Sent;
-		if (Http.Num() != Before + 1)
-		{
-			ADD_FAILURE() << "expected one packet, got " << (Http.Num() - Before);
-			return Sent;
-		}
-		const FString Body = Http.Last().BodyText();
-		Sent.Body = ToUtf8(Body);
-		const TSharedPtr<FJsonObject> Packet = ParseObject(Body);
-		if (!Packet)
-		{
-			ADD_FAILURE() << "packet is not JSON: " << Sent.Body;
-			return Sent;
-		}
-		const TArray<TSharedPtr<FJsonValue>> Messages = Packet->GetArrayField(TEXT("messages"));
-		EXPECT_EQ(Messages.Num(), 1) << Sent.Body;
-		if (Messages.Num() >= 1)
-		{
-			const TSharedPtr<FJsonObject> Message = Messages[0]->AsObject();
-			Sent.Service = ToUtf8(Message->GetStringField(TEXT("service")));
-			Sent.Operation = ToUtf8(Message->GetStringField(TEXT("operation")));
-			Sent.Data = Message->GetObjectField(TEXT("data"));
-		}
-		Http.Last().Answer(200, AnswerOf(TEXT("[{\"status\":200,\"data\":{}}]")));
-		Pump();
-		return Sent;
-	}
 
 	// Gives the pipeline a session, so that calls that need one are sent.
 	void StartSession()

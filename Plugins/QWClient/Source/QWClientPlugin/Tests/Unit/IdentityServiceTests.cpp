@@ -16,45 +16,6 @@ namespace
 {
 	using FStrings = std::vector<std::string>;
 
-	struct FIdentityMessage
-	{
-		std::string Service;
-		std::string Operation;
-		TSharedPtr<FJsonObject> Data;
-
-		FStrings Keys() const
-		{
-			FStrings Result;
-			if (Data)
-			{
-				for (const auto& Pair : Data->Values) Result.push_back(ToUtf8(Pair.Key));
-			}
-			return Result;
-		}
-		std::string Str(const TCHAR* Key) const
-		{
-			FString Value;
-			EXPECT_TRUE(Data && Data->TryGetStringField(Key, Value)) << "no string " << ToUtf8(Key);
-			return ToUtf8(Value);
-		}
-		bool Bool(const TCHAR* Key) const
-		{
-			bool Value = false;
-			EXPECT_TRUE(Data && Data->TryGetBoolField(Key, Value)) << "no boolean " << ToUtf8(Key);
-			return Value;
-		}
-		double Number(const TCHAR* Key) const
-		{
-			double Value = -1.0;
-			EXPECT_TRUE(Data && Data->TryGetNumberField(Key, Value)) << "no number " << ToUtf8(Key);
-			return Value;
-		}
-		EJson Kind(const TCHAR* Key) const
-		{
-			const TSharedPtr<FJsonValue> Value = Data ? Data->TryGetField(Key) : nullptr;
-			return Value ? Value->Type : EJson::None;
-		}
-	};
 }
 
 class IdentityServiceTest : public CommsTest
@@ -74,37 +35,8 @@ protected:
 		CommsTest::TearDown();
 	}
 
-	// Pumps once, expects exactly one new packet with one message, answers it with an empty
-	// success and returns the message.
-	FIdentityMessage Capture()
-	{
-		const int32 Before = Http.Num();
-		Pump();
-		FIdentityMessage Sent;
-		if (Http.Num() != Before + 1)
-		{
-			ADD_FAILURE() << "expected one packet, got " << (Http.Num() - Before);
-			return Sent;
-		}
-		const TSharedPtr<FJsonObject> Packet = ParseObject(Http.Last().BodyText());
-		if (!Packet)
-		{
-			ADD_FAILURE() << "packet is not JSON";
-			return Sent;
-		}
-		const TArray<TSharedPtr<FJsonValue>> Messages = Packet->GetArrayField(TEXT("messages"));
-		EXPECT_EQ(Messages.Num(), 1);
-		if (Messages.Num() >= 1)
-		{
-			const TSharedPtr<FJsonObject> Message = Messages[0]->AsObject();
-			Sent.Service = ToUtf8(Message->GetStringField(TEXT("service")));
-			Sent.Operation = ToUtf8(Message->GetStringField(TEXT("operation")));
-			Sent.Data = Message->GetObjectField(TEXT("data"));
-		}
-		Http.Last().Answer(200, AnswerOf(TEXT("[{\"status\":200,\"data\":{}}]")));
-		Pump();
-		return Sent;
-	}
+
+	FSentMessage Capture() { return CaptureMessage(); }
 
 	std::unique_ptr<QuarrowIdentity> Identity;
 };
@@ -146,7 +78,7 @@ TEST_F(IdentityServiceTest, PlatformFormsSendTheirOwnKindToAttachMergeAndDetach)
 		for (const auto& [Method, Operation] : { std::pair{ Case.Attach, "ATTACH" }, std::pair{ Case.Merge, "MERGE" } })
 		{
 			(Identity.get()->*Method)(TEXT("ext"), TEXT("tok"), nullptr);
-			const FIdentityMessage Sent = Capture();
+			const FSentMessage Sent = Capture();
 			EXPECT_EQ(Sent.Service, "identity");
 			EXPECT_EQ(Sent.Operation, Operation);
 			EXPECT_EQ(Sent.Keys(), AttachKeys);
@@ -157,7 +89,7 @@ TEST_F(IdentityServiceTest, PlatformFormsSendTheirOwnKindToAttachMergeAndDetach)
 		for (bool ContinueAnon : { false, true })
 		{
 			(Identity.get()->*Case.Detach)(TEXT("ext"), ContinueAnon, nullptr);
-			const FIdentityMessage Sent = Capture();
+			const FSentMessage Sent = Capture();
 			EXPECT_EQ(Sent.Operation, "DETACH");
 			EXPECT_EQ(Sent.Keys(), DetachKeys);
 			EXPECT_EQ(Sent.Str(TEXT("authenticationType")), Case.Type);
@@ -194,7 +126,7 @@ TEST_F(IdentityServiceTest, GameCenterAndTwitterFormsBuildTheirTokens)
 	{
 		SCOPED_TRACE(Case.Name);
 		Case.Call(*Identity);
-		const FIdentityMessage Sent = Capture();
+		const FSentMessage Sent = Capture();
 		EXPECT_EQ(Sent.Operation, Case.Operation);
 		EXPECT_EQ(Sent.Keys(), (FStrings{ "externalId", "authenticationType", "authenticationToken" }));
 		EXPECT_EQ(Sent.Str(TEXT("externalId")), "gc");
@@ -207,7 +139,7 @@ TEST_F(IdentityServiceTest, GameCenterAndTwitterFormsBuildTheirTokens)
 			 { [&] { Identity->detachTwitterIdentity(TEXT("gc"), true, nullptr); }, "Twitter" } })
 	{
 		Detach.first();
-		const FIdentityMessage Sent = Capture();
+		const FSentMessage Sent = Capture();
 		EXPECT_EQ(Sent.Operation, "DETACH");
 		EXPECT_EQ(Sent.Str(TEXT("authenticationType")), Detach.second);
 		EXPECT_TRUE(Sent.Bool(TEXT("confirmAnonymous")));
@@ -217,7 +149,7 @@ TEST_F(IdentityServiceTest, GameCenterAndTwitterFormsBuildTheirTokens)
 TEST_F(IdentityServiceTest, GenericFormsWriteEmptyStringsAndTakeAnyKind)
 {
 	Identity->attachIdentity(FString(), FString(), EQWAuthType::External, nullptr);
-	FIdentityMessage Sent = Capture();
+	FSentMessage Sent = Capture();
 	EXPECT_EQ(Sent.Operation, "ATTACH");
 	EXPECT_EQ(Sent.Keys(), (FStrings{ "externalId", "authenticationType", "authenticationToken" }));
 	EXPECT_EQ(Sent.Str(TEXT("externalId")), "");
@@ -265,7 +197,7 @@ TEST_F(IdentityServiceTest, AdvancedFormsWriteOptionalKeysOnlyWhenGiven)
 		{
 			if (Operation == "ATTACH") Identity->attachAdvancedIdentity(EQWAuthType::External, Ids, Extra, nullptr);
 			else Identity->mergeAdvancedIdentity(EQWAuthType::External, Ids, Extra, nullptr);
-			const FIdentityMessage Sent = Capture();
+			const FSentMessage Sent = Capture();
 			EXPECT_EQ(Sent.Operation, Operation);
 			EXPECT_EQ(Sent.Keys(), Case.Keys);
 			EXPECT_EQ(Sent.Str(TEXT("externalId")), "ext");
@@ -278,7 +210,7 @@ TEST_F(IdentityServiceTest, AdvancedFormsWriteOptionalKeysOnlyWhenGiven)
 	}
 
 	Identity->detachAdvancedIdentity(EQWAuthType::Steam, TEXT("ext"), true, FString(), nullptr);
-	FIdentityMessage Sent = Capture();
+	FSentMessage Sent = Capture();
 	EXPECT_EQ(Sent.Keys(), (FStrings{ "externalId", "authenticationType", "confirmAnonymous" }));
 	Identity->detachAdvancedIdentity(EQWAuthType::Steam, TEXT("ext"), false, TEXT("{\"a\":1}"), nullptr);
 	Sent = Capture();
@@ -292,7 +224,7 @@ TEST_F(IdentityServiceTest, AdvancedFormsWriteOptionalKeysOnlyWhenGiven)
 TEST_F(IdentityServiceTest, BlockchainFormsWriteTheConfigAndKey)
 {
 	Identity->attachBlockchainIdentity(TEXT("cfg"), TEXT("pk"), nullptr);
-	FIdentityMessage Sent = Capture();
+	FSentMessage Sent = Capture();
 	EXPECT_EQ(Sent.Operation, "ATTACH_BLOCKCHAIN_IDENTITY");
 	EXPECT_EQ(Sent.Keys(), (FStrings{ "blockchainConfig", "publicKey" }));
 	EXPECT_EQ(Sent.Str(TEXT("blockchainConfig")), "cfg");
@@ -333,7 +265,7 @@ TEST_F(IdentityServiceTest, ChildSwitchesSendThePlatformButNoDeviceValues)
 	{
 		SCOPED_TRACE(Case.Name);
 		Case.Call(*Identity);
-		const FIdentityMessage Sent = Capture();
+		const FSentMessage Sent = Capture();
 		EXPECT_EQ(Sent.Operation, "SWITCH_TO_CHILD_PROFILE");
 		EXPECT_EQ(Sent.Keys(), Case.Keys);
 		if (Case.Keys.front() == "profileId") { EXPECT_EQ(Sent.Str(TEXT("profileId")), "cp"); }
@@ -354,54 +286,54 @@ TEST_F(IdentityServiceTest, ProfilePeerAndQueryCallsWriteTheirKeysInOrder)
 		const char* Operation;
 		std::function<void(QuarrowIdentity&)> Call;
 		FStrings Keys;
-		std::function<void(const FIdentityMessage&)> Check;
+		std::function<void(const FSentMessage&)> Check;
 	};
-	const auto None = [](const FIdentityMessage&) {};
+	const auto None = [](const FSentMessage&) {};
 	const std::vector<FCase> Cases = {
 		{ "SWITCH_TO_PARENT_PROFILE", [](QuarrowIdentity& I) { I.switchToParentProfile(TEXT("Master"), nullptr); }, { "levelName" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("levelName")), "Master"); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("levelName")), "Master"); } },
 		{ "GET_CHILD_PROFILES", [](QuarrowIdentity& I) { I.getChildProfiles(true, nullptr); }, { "includePlayerSummaryData" },
-			[](const FIdentityMessage& M) { EXPECT_TRUE(M.Bool(TEXT("includePlayerSummaryData"))); } },
+			[](const FSentMessage& M) { EXPECT_TRUE(M.Bool(TEXT("includePlayerSummaryData"))); } },
 		{ "ATTACH_PARENT_WITH_IDENTITY", [](QuarrowIdentity& I) { I.attachParentWithIdentity(TEXT("e"), TEXT("t"), EQWAuthType::Email, FString(), true, nullptr); },
 			{ "externalId", "authenticationToken", "authenticationType", "forceCreate" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("authenticationType")), "Email"); EXPECT_TRUE(M.Bool(TEXT("forceCreate"))); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("authenticationType")), "Email"); EXPECT_TRUE(M.Bool(TEXT("forceCreate"))); } },
 		{ "ATTACH_PARENT_WITH_IDENTITY", [](QuarrowIdentity& I) { I.attachParentWithIdentity(TEXT("e"), TEXT("t"), EQWAuthType::External, TEXT("ext"), false, nullptr); },
 			{ "externalId", "authenticationToken", "authenticationType", "forceCreate", "externalAuthName" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("externalAuthName")), "ext"); EXPECT_FALSE(M.Bool(TEXT("forceCreate"))); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("externalAuthName")), "ext"); EXPECT_FALSE(M.Bool(TEXT("forceCreate"))); } },
 		{ "DETACH_PARENT", [](QuarrowIdentity& I) { I.detachParent(nullptr); }, {}, None },
 		{ "ATTACH_PEER_PROFILE", [](QuarrowIdentity& I) { I.attachPeerProfile(TEXT("peerApp"), TEXT("e"), TEXT("t"), EQWAuthType::Universal, FString(), true, nullptr); },
 			{ "peer", "externalId", "authenticationToken", "authenticationType", "forceCreate" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("peer")), "peerApp"); EXPECT_EQ(M.Str(TEXT("authenticationType")), "Universal"); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("peer")), "peerApp"); EXPECT_EQ(M.Str(TEXT("authenticationType")), "Universal"); } },
 		{ "ATTACH_PEER_PROFILE", [](QuarrowIdentity& I) { I.attachPeerProfile(TEXT("peerApp"), TEXT("e"), TEXT("t"), EQWAuthType::External, TEXT("x"), false, nullptr); },
 			{ "peer", "externalId", "authenticationToken", "authenticationType", "forceCreate", "externalAuthName" }, None },
 		{ "DETACH_PEER", [](QuarrowIdentity& I) { I.detachPeer(TEXT("peerApp"), nullptr); }, { "peer" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("peer")), "peerApp"); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("peer")), "peerApp"); } },
 		{ "GET_PEER_PROFILES", [](QuarrowIdentity& I) { I.getPeerProfiles(nullptr); }, {}, None },
 		{ "GET_IDENTITIES", [](QuarrowIdentity& I) { I.getIdentities(nullptr); }, {}, None },
 		{ "GET_IDENTITY_STATUS", [](QuarrowIdentity& I) { I.getIdentityStatus(EQWAuthType::Steam, FString(), nullptr); }, { "authenticationType", "externalAuthName" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("authenticationType")), "Steam"); EXPECT_EQ(M.Str(TEXT("externalAuthName")), ""); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("authenticationType")), "Steam"); EXPECT_EQ(M.Str(TEXT("externalAuthName")), ""); } },
 		{ "GET_EXPIRED_IDENTITIES", [](QuarrowIdentity& I) { I.getExpiredIdentities(nullptr); }, {}, None },
 		{ "REFRESH_IDENTITY", [](QuarrowIdentity& I) { I.refreshIdentity(TEXT("e"), TEXT("t"), EQWAuthType::Google, nullptr); },
 			{ "externalId", "authenticationType", "authenticationToken" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("authenticationType")), "Google"); EXPECT_EQ(M.Str(TEXT("authenticationToken")), "t"); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("authenticationType")), "Google"); EXPECT_EQ(M.Str(TEXT("authenticationToken")), "t"); } },
 		{ "CHANGE_EMAIL_IDENTITY", [](QuarrowIdentity& I) { I.changeEmailIdentity(TEXT("old@x"), TEXT("pw"), TEXT("new@x"), true, nullptr); },
 			{ "oldEmailAddress", "authenticationToken", "newEmailAddress", "updateContactEmail" },
-			[](const FIdentityMessage& M) {
+			[](const FSentMessage& M) {
 				EXPECT_EQ(M.Str(TEXT("oldEmailAddress")), "old@x");
 				EXPECT_EQ(M.Str(TEXT("authenticationToken")), "pw");
 				EXPECT_EQ(M.Str(TEXT("newEmailAddress")), "new@x");
 				EXPECT_TRUE(M.Bool(TEXT("updateContactEmail")));
 			} },
 		{ "ATTACH_NONLOGIN_UNIVERSAL", [](QuarrowIdentity& I) { I.attachNonLoginUniversalId(TEXT("uid"), nullptr); }, { "externalId" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("externalId")), "uid"); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("externalId")), "uid"); } },
 		{ "UPDATE_UNIVERSAL_LOGIN", [](QuarrowIdentity& I) { I.updateUniversalIDLogin(TEXT("uid"), nullptr); }, { "externalId" },
-			[](const FIdentityMessage& M) { EXPECT_EQ(M.Str(TEXT("externalId")), "uid"); } },
+			[](const FSentMessage& M) { EXPECT_EQ(M.Str(TEXT("externalId")), "uid"); } },
 	};
 	for (const FCase& Case : Cases)
 	{
 		SCOPED_TRACE(Case.Operation);
 		Case.Call(*Identity);
-		const FIdentityMessage Sent = Capture();
+		const FSentMessage Sent = Capture();
 		EXPECT_EQ(Sent.Service, "identity");
 		EXPECT_EQ(Sent.Operation, Case.Operation);
 		ASSERT_TRUE(Sent.Data.IsValid()) << "data must be an object, also when empty";
