@@ -159,8 +159,11 @@ void QWFileUploader::OnProcessRequestComplete(FHttpRequestPtr request, FHttpResp
 		m_response = body;
 		m_statusCode = responseCode;
 		m_reasonCode = 0;
-		m_bytesTransferred = m_totalBytesToTransfer;
-		m_progress = 1.0f;
+		if (m_totalBytesToTransfer == 0)
+		{
+			// An empty file reports no progress of its own: it goes from 0 to 1 here.
+			m_progress = 1.0f;
+		}
 		m_status = UploadStatus::Complete;
 		return;
 	}
@@ -177,11 +180,8 @@ void QWFileUploader::OnProcessRequestComplete(FHttpRequestPtr request, FHttpResp
 
 void QWFileUploader::CancelUpload()
 {
-	if (IsFinished())
-	{
-		// Completed or failed already: the outcome stands.
-		return;
-	}
+	// The upload's state is not looked at: a completed upload that has not been reported yet
+	// becomes a cancelled failure.
 	const FString message = FString::Printf(TEXT("Upload of %s canceled by user"), *m_fileName);
 	m_statusCode = ClientErrorStatus;
 	m_reasonCode = CancelledReason;

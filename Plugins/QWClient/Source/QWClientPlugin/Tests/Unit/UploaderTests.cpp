@@ -263,9 +263,10 @@ namespace
 		ExpectFailure(*Uploader, 900, 90102, FString::Printf(TEXT("Failed uploading file at '%s': File not found"), *Path));
 		EXPECT_EQ(CountLogs(ELogVerbosity::Error, FString::Printf(TEXT("Failed uploading file at '%s': File not found\n"), *Path)), 1);
 
-		// Nothing left to start or cancel.
+		// A cancel before the report makes it a cancelled failure, and touches no request.
 		Uploader->CancelUpload();
-		EXPECT_EQ(Uploader->m_reasonCode, 90102);
+		EXPECT_EQ(Uploader->m_reasonCode, 90100);
+		EXPECT_EQ(Requests.Num(), 0);
 		EXPECT_FALSE(Uploader->UploadFile(Path, TEXT("s"), TEXT("up-7"), TEXT("http://127.0.0.1:1/uploader")));
 	}
 
@@ -496,14 +497,14 @@ namespace
 		ExpectFailure(*Uploader, 900, 90100, TEXT("Upload of  canceled by user"));
 	}
 
-	TEST_F(UploaderTest, CancelAfterCompletionKeepsTheCompletion)
+	TEST_F(UploaderTest, CancelAfterCompletionBeforeTheReportIsACancelledFailure)
 	{
 		FUploaderRef Uploader = StartUpload();
 		Request().DeliverCompletion(200, TEXT("done"));
 		Uploader->CancelUpload();
-		EXPECT_EQ(Uploader->m_status, QWFileUploader::UploadStatus::Complete);
-		EXPECT_EQ(Uploader->m_statusCode, 200);
-		EXPECT_EQ(Request().CancelCalls, 0);
+		EXPECT_EQ(Uploader->m_status, QWFileUploader::UploadStatus::Failed);
+		EXPECT_EQ(Uploader->m_statusCode, 900);
+		EXPECT_EQ(Uploader->m_reasonCode, 90100);
 	}
 
 	TEST_F(UploaderTest, StaysAliveUntilItsRequestCompletes)
