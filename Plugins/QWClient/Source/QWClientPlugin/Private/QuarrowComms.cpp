@@ -817,6 +817,11 @@ namespace
 
 void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJsonObject>& answer)
 {
+	// The packet is no longer active once its report begins, so that a callback that flushes or
+	// resets the comms cannot report its calls a second time.
+	m_activeRequest.Reset();
+	m_activePacket.Reset();
+
 	const TArray<TSharedPtr<FJsonValue>>* responses = nullptr;
 	if (!answer->TryGetArrayField(ResponsesKey(), responses))
 	{
@@ -946,9 +951,6 @@ void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJso
 			static_cast<IRewardCallback*>(rewardListener)->rewardCallback(text);
 		}
 	}
-
-	m_activeRequest.Reset();
-	m_activePacket.Reset();
 }
 
 void QuarrowComms::EndSession(int32 statusCode, int32 reasonCode, const FString& message)
@@ -976,7 +978,12 @@ void QuarrowComms::ReportError(const FPacketRef& packet, uint32 statusCode, uint
 	const int32 status = static_cast<int32>(statusCode);
 	const int32 reason = static_cast<int32>(reasonCode);
 	const FString errorJson = m_isOldStyleStatusMessageErrorCallback ? message : UQuarrowWrapper::buildErrorJson(status, reason, message);
-	for (const FServerCallRef& call : *packet)
+	// Held here: the caller's reference may be the active packet itself, which is released now so
+	// that a callback that flushes or resets the comms cannot report these calls again.
+	const FPacketRef reported = packet;
+	m_activeRequest.Reset();
+	m_activePacket.Reset();
+	for (const FServerCallRef& call : *reported)
 	{
 		IServerCallback* callback = call->getCallback();
 		if (!callback)
@@ -989,8 +996,6 @@ void QuarrowComms::ReportError(const FPacketRef& packet, uint32 statusCode, uint
 			static_cast<IGlobalErrorCallback*>(global)->globalError(call->getService(), call->getOperation(), status, reason, errorJson);
 		}
 	}
-	m_activeRequest.Reset();
-	m_activePacket.Reset();
 }
 
 void QuarrowComms::FakeErrorResponse(uint32 statusCode, uint32 reasonCode, const FString& message)
@@ -1232,7 +1237,9 @@ void QuarrowComms::ResetKillSwitch()
 
 void QuarrowComms::Heartbeat()
 {
-	if (!m_isAuthenticated)
+	// With the kill switch engaged every call fails without being sent, so a heartbeat would
+	// only be failed again on every tick.
+	if (!m_isAuthenticated || m_isKillSwitchEngaged)
 	{
 		return;
 	}

@@ -253,6 +253,55 @@ TEST_F(CommsDispatchTest, CallbackThatResetsTheCommsDoesNotCutThePacketShort)
 	EXPECT_EQ(MessageOperations(Http.Last().BodyText()), TArray<FString>{ TEXT("AUTHENTICATE") });
 }
 
+TEST_F(CommsDispatchTest, CallbackThatFlushesReportsEachCallOnce)
+{
+	// A flush from inside a report must not report the packet's calls a second time, whether the
+	// packet was answered with results or failed as a whole.
+	for (const TCHAR* Answer : { TEXT("[{\"status\":200},{\"status\":200}]"), TEXT("") })
+	{
+		Reports.clear();
+		Authenticate();
+		FRecordingCallback& First = NewCallback(TEXT("first"));
+		FRecordingCallback& Second = NewCallback(TEXT("second"));
+		First.OnReport = [&]() { Client->flushCachedMessages(true); };
+		Queue(TEXT("entity"), TEXT("READ"), &First);
+		Queue(TEXT("entity"), TEXT("READ"), &Second);
+		Pump();
+		if (FString(Answer).IsEmpty()) Http.Last().Answer(503, TEXT("busy"));
+		else Http.Last().Answer(200, AnswerOf(Answer));
+		// A 503 is retried on the schedule; let every attempt time out into the final failure.
+		for (int32 Tick = 0; Tick < 400 && Reports.size() < 2; ++Tick)
+		{
+			Clock->Advance(1.0);
+			Pump();
+			if (Http.Num() > 0 && Http.Last().GetStatus() == EHttpRequestStatus::Processing) Http.Last().Answer(503, TEXT("busy"));
+		}
+		ASSERT_EQ(Reports.size(), 2u) << ToUtf8(FString(Answer));
+		EXPECT_TRUE(Reports[0].Tag.Equals(TEXT("first"), ESearchCase::CaseSensitive));
+		EXPECT_TRUE(Reports[1].Tag.Equals(TEXT("second"), ESearchCase::CaseSensitive));
+		for (int32 Tick = 0; Tick < 3; ++Tick) Pump();
+		EXPECT_EQ(Reports.size(), 2u);
+	}
+}
+
+TEST_F(CommsDispatchTest, NoHeartbeatWhileTheKillSwitchIsEngaged)
+{
+	Authenticate(TEXT("{\"sessionId\":\"S\",\"maxKillCount\":1}"));
+	Queue(TEXT("entity"), TEXT("READ"), nullptr);
+	AnswerNext(AnswerOf(TEXT("[{\"status\":500,\"reason_code\":1}]")));
+	ASSERT_TRUE(Client->isKillSwitchEngaged());
+	Comms().SetHeartbeatInterval(5);
+	FLogCapture Logs;
+	Client->enableLogging(true);
+	for (int32 Tick = 0; Tick < 20; ++Tick)
+	{
+		Clock->Advance(6.0);
+		Pump();
+	}
+	EXPECT_EQ(Peer().QueueNum(), 0);
+	EXPECT_FALSE(Logs.AnyContains(TEXT("Sending request:")));
+}
+
 TEST_F(CommsDispatchTest, KillSwitchCountsTheErrorsOfOneCallUntilASuccess)
 {
 	Authenticate();
