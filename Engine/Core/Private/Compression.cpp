@@ -88,13 +88,17 @@ bool FCompression::IsFormatValid(FName FormatName)
 int32 FCompression::CompressMemoryBound(FName FormatName, int32 UncompressedSize, ECompressionFlags Flags, int32 CompressionData)
 {
 	(void)CompressionData;
+	(void)Flags;
 	int WindowBits = 0;
 	if (UncompressedSize < 0 || !WindowBitsFor(FormatName, WindowBits)) return 0;
-	z_stream Stream{};
-	if (deflateInit2(&Stream, LevelFor(Flags), Z_DEFLATED, WindowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) return 0;
-	const uLong Bound = deflateBound(&Stream, static_cast<uLong>(UncompressedSize));
-	deflateEnd(&Stream);
-	return Bound > static_cast<uLong>(INT32_MAX) ? INT32_MAX : static_cast<int32>(Bound);
+	// CompressMemory always deflates with a 32 KiB window and memory level 8 at a non-zero
+	// level; for those settings zlib's own bound is compressBound, which counts a zlib wrapper
+	// (2 bytes of header, 4 of Adler-32). A gzip wrapper takes 18 (10 of header, 8 of trailer).
+	constexpr uint64 ZlibWrapper = 6;
+	constexpr uint64 GzipWrapper = 18;
+	uint64 Bound = static_cast<uint64>(compressBound(static_cast<uLong>(UncompressedSize)));
+	if (FormatName == NAME_Gzip) Bound += GzipWrapper - ZlibWrapper;
+	return Bound > static_cast<uint64>(INT32_MAX) ? INT32_MAX : static_cast<int32>(Bound);
 }
 
 bool FCompression::CompressMemory(FName FormatName, void* CompressedBuffer, int32& CompressedSize, const void* UncompressedBuffer,

@@ -46,7 +46,8 @@ FString FTimespan::ToString() const
 	const uint64 Minutes = (Magnitude / ETimespan::TicksPerMinute) % 60;
 	const uint64 Seconds = (Magnitude / ETimespan::TicksPerSecond) % 60;
 	const uint64 Millis = (Magnitude % ETimespan::TicksPerSecond) / ETimespan::TicksPerMillisecond;
-	FString Result = bNegative ? FString(TEXT("-")) : FString();
+	FString Result;
+	if (bNegative) Result.AppendChar(u'-');
 	if (Days > 0) Result += FString::Printf(TEXT("%llu."), Days);
 	Result += FString::Printf(TEXT("%02llu:%02llu:%02llu.%03llu"), Hours, Minutes, Seconds, Millis);
 	return Result;

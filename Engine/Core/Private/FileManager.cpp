@@ -272,7 +272,7 @@ namespace
 			const size_t Slash = Native.find_last_of('/');
 			if (Slash == std::string::npos) { Directory = "."; Pattern = Native; }
 			else { Directory = Slash == 0 ? "/" : Native.substr(0, Slash); Pattern = Native.substr(Slash + 1); }
-			if (Pattern.empty()) Pattern = "*";
+			if (Pattern.empty()) Pattern.push_back('*');
 			DIR* Dir = ::opendir(Directory.c_str());
 			if (!Dir) return;
 			std::vector<std::string> Names;

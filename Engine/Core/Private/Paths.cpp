@@ -32,12 +32,21 @@ namespace
 		return State;
 	}
 
+	// A string of one character. Built by appending: gcc 12 at -O3 reports a false overlap
+	// (-Wrestrict) when an empty string is assigned a one-character literal.
+	FString OneChar(TCHAR C)
+	{
+		FString Result;
+		Result.AppendChar(C);
+		return Result;
+	}
+
 	FString CurrentWorkingDirectory()
 	{
 		std::string Buffer(4096, '\0');
 		while (::getcwd(Buffer.data(), Buffer.size()) == nullptr)
 		{
-			if (errno != ERANGE || Buffer.size() > (1u << 20)) return FString(TEXT("/"));
+			if (errno != ERANGE || Buffer.size() > (1u << 20)) return OneChar(u'/');
 			Buffer.resize(Buffer.size() * 2);
 		}
 		Buffer.resize(std::char_traits<char>::length(Buffer.c_str()));
@@ -79,14 +88,15 @@ namespace
 			}
 			Kept.push_back(Part);
 		}
-		FString Result = bAbsolute ? FString(TEXT("/")) : FString();
+		FString Result;
+		if (bAbsolute) Result.AppendChar(u'/');
 		for (size_t I = 0; I < Kept.size(); ++I)
 		{
 			if (I > 0) Result += TEXT("/");
 			Result += Kept[I];
 		}
 		if (bTrailing && !Kept.empty()) Result += TEXT("/");
-		if (Result.IsEmpty() && !Path.IsEmpty()) Result = TEXT(".");
+		if (Result.IsEmpty() && !Path.IsEmpty()) Result.AppendChar(u'.');
 		InPath = Result;
 		return true;
 	}
@@ -148,7 +158,7 @@ FString FPaths::GetPath(const FString& InPath)
 {
 	const int32 Sep = LastSeparator(InPath);
 	if (Sep == INDEX_NONE) return FString();
-	return Sep == 0 ? FString(TEXT("/")) : InPath.Left(Sep);
+	return Sep == 0 ? OneChar(u'/') : InPath.Left(Sep);
 }
 
 FString FPaths::GetExtension(const FString& InPath, bool bIncludeDot)

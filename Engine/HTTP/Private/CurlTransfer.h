@@ -75,6 +75,8 @@ public:
 	// Progress, written by the worker, read by the game thread.
 	std::atomic<uint64> BytesSent{0};
 	std::atomic<uint64> BytesReceived{0};
+	// The worker's activity counter, bumped after new progress and after the result.
+	std::atomic<uint64>* Activity = nullptr;
 
 	FCurlTransferResult Result;
 	std::atomic<bool> bDone{false};

@@ -116,8 +116,13 @@ namespace
 	int OnProgress(void* User, curl_off_t /*DownTotal*/, curl_off_t DownNow, curl_off_t /*UpTotal*/, curl_off_t UpNow)
 	{
 		FCurlTransfer& T = *static_cast<FCurlTransfer*>(User);
-		T.BytesSent.store(static_cast<uint64>(UpNow), std::memory_order_relaxed);
-		T.BytesReceived.store(static_cast<uint64>(DownNow), std::memory_order_relaxed);
+		const uint64 Sent = static_cast<uint64>(UpNow);
+		const uint64 Received = static_cast<uint64>(DownNow);
+		// Only this thread writes the counts, so a relaxed look tells whether they moved.
+		if (Sent == T.BytesSent.load(std::memory_order_relaxed) && Received == T.BytesReceived.load(std::memory_order_relaxed)) return 0;
+		T.BytesSent.store(Sent, std::memory_order_relaxed);
+		T.BytesReceived.store(Received, std::memory_order_relaxed);
+		if (T.Activity) T.Activity->fetch_add(1, std::memory_order_release);
 		return 0;
 	}
 
@@ -186,6 +191,7 @@ void FCurlWorker::Stop()
 
 void FCurlWorker::Add(std::shared_ptr<FCurlTransfer> Transfer)
 {
+	Transfer->Activity = &Activity;
 	Push(ECommand::Add, std::move(Transfer));
 }
 
@@ -305,7 +311,18 @@ CURLcode FCurlWorker::Configure(FCurlTransfer& T)
 	Set(curl_easy_setopt(E, CURLOPT_XFERINFOFUNCTION, &OnProgress));
 	Set(curl_easy_setopt(E, CURLOPT_XFERINFODATA, &T));
 
-	if (S.bSendBody)
+	if (S.bSendBody && !S.File)
+	{
+		// A body in memory goes as post fields: libcurl then sends a small body in the same
+		// write as the head (one segment, one wake-up of the server) and rewinds it on its own.
+		// The body's bytes are held by the transfer until it is done.
+		static const char NoBytes = 0;
+		const char* Bytes = S.Body && S.Body->Num() > 0 ? reinterpret_cast<const char*>(S.Body->GetData()) : &NoBytes;
+		Set(curl_easy_setopt(E, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(S.UploadSize)));
+		Set(curl_easy_setopt(E, CURLOPT_POSTFIELDS, Bytes));
+		if (S.Verb != "POST") Set(curl_easy_setopt(E, CURLOPT_CUSTOMREQUEST, S.Verb.c_str()));
+	}
+	else if (S.bSendBody)
 	{
 		Set(curl_easy_setopt(E, CURLOPT_UPLOAD, 1L));
 		Set(curl_easy_setopt(E, CURLOPT_READFUNCTION, &OnRead));
@@ -408,4 +425,5 @@ void FCurlWorker::Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcod
 	T.BytesSent.store(Sent, std::memory_order_relaxed);
 	T.BytesReceived.store(Received, std::memory_order_relaxed);
 	T.bDone.store(true, std::memory_order_release);
+	Activity.fetch_add(1, std::memory_order_release);
 }

@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -16,7 +17,9 @@
 class FCurlWorker
 {
 public:
-	FCurlWorker() = default;
+	// The worker bumps Activity (with release order) whenever a transfer has new progress or
+	// has finished, so that the game thread can skip its poll while nothing changed.
+	explicit FCurlWorker(std::atomic<uint64>& InActivity) : Activity(InActivity) {}
 	~FCurlWorker();
 	FCurlWorker(const FCurlWorker&) = delete;
 	FCurlWorker& operator=(const FCurlWorker&) = delete;
@@ -42,6 +45,7 @@ private:
 	CURLcode Configure(FCurlTransfer& Transfer);
 	void Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcode Code, bool bCancelled);
 
+	std::atomic<uint64>& Activity;
 	CURLM* Multi = nullptr;
 	std::thread Thread;
 

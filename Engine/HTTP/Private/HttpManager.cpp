@@ -18,7 +18,7 @@ void FHttpManager::Startup()
 {
 	std::lock_guard<std::mutex> Guard(Lock);
 	if (bRunning) return;
-	auto NewWorker = std::make_unique<FCurlWorker>();
+	auto NewWorker = std::make_unique<FCurlWorker>(WorkerActivity);
 	if (!NewWorker->Start())
 	{
 		UE_LOG(LogHttp, Error, TEXT("The HTTP worker could not be started"));
@@ -102,10 +102,16 @@ int32 FHttpManager::GetNumActiveRequests() const
 
 void FHttpManager::Tick()
 {
-	std::vector<std::shared_ptr<FCurlHttpRequest>> Snapshot;
+	// Nothing to take in while the worker has neither progress nor a result to show. The
+	// acquire pairs with the worker's release: what it wrote before its bump is visible below.
+	const uint64 Activity = WorkerActivity.load(std::memory_order_acquire);
+	if (Activity == PolledActivity) return;
+	PolledActivity = Activity;
+
 	{
 		std::lock_guard<std::mutex> Guard(Lock);
-		Snapshot = InFlight;
+		PollList.assign(InFlight.begin(), InFlight.end());
 	}
-	for (const auto& Request : Snapshot) Request->CollectFromWorker();
+	for (const auto& Request : PollList) Request->CollectFromWorker();
+	PollList.clear();
 }

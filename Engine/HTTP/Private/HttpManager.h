@@ -2,6 +2,7 @@
 
 #include "CoreMinimal.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -51,4 +52,11 @@ private:
 	std::unique_ptr<FCurlWorker> Worker;
 	std::vector<std::shared_ptr<FCurlHttpRequest>> InFlight;
 	uint64 TickHandle = 0;
+
+	// Bumped by the worker after each new progress or result; the tick polls the requests only
+	// when it has moved since the last poll.
+	std::atomic<uint64> WorkerActivity{0};
+	// Game thread only: the count the last poll saw, and the reused list of requests to poll.
+	uint64 PolledActivity = 0;
+	std::vector<std::shared_ptr<FCurlHttpRequest>> PollList;
 };

@@ -616,4 +616,151 @@ static void BM_PacketRate_HttpModuleOnly(benchmark::State& State)
 }
 BENCHMARK(BM_PacketRate_HttpModuleOnly)->UseRealTime()->MinTime(3.0);
 
+// ---------------------------------------------------------------------------------------------
+// The three rates side by side. The machine's load drifts during a run (other builds, the
+// backend's own state), so separate benchmarks a few seconds apart compare different conditions.
+// Here the three take turns in short rounds, in a rotating order, against the same backend, and
+// each one's time is summed over its own rounds; the ratios to the raw rate are printed as
+// counters. The raw and module sides time only the transfer (their signed packets are built
+// beforehand); the pipeline side times everything it does for a packet, as a game would see it.
+
+namespace
+{
+	struct FRawPoster
+	{
+		CURL* Curl = curl_easy_init();
+		std::string Url;
+		std::string Response;
+
+		explicit FRawPoster(std::string InUrl) : Url(std::move(InUrl))
+		{
+			curl_easy_setopt(Curl, CURLOPT_URL, Url.c_str());
+			curl_easy_setopt(Curl, CURLOPT_POST, 1L);
+			curl_easy_setopt(Curl, CURLOPT_WRITEFUNCTION, &CollectBody);
+			curl_easy_setopt(Curl, CURLOPT_WRITEDATA, &Response);
+			curl_easy_setopt(Curl, CURLOPT_NOSIGNAL, 1L);
+		}
+		~FRawPoster() { curl_easy_cleanup(Curl); }
+
+		// True when the backend accepted the packet.
+		bool Post(const FSignedPacket& Packet)
+		{
+			const std::string IdHeader = "X-Quarrow-PacketId: " + Packet.PacketIdHeader;
+			const std::string SigHeader = "X-SIG: " + Packet.Signature;
+			curl_slist* Headers = nullptr;
+			Headers = curl_slist_append(Headers, "Content-Type: application/json");
+			Headers = curl_slist_append(Headers, IdHeader.c_str());
+			Headers = curl_slist_append(Headers, SigHeader.c_str());
+			Headers = curl_slist_append(Headers, "X-APPID: 10001");
+			Headers = curl_slist_append(Headers, "Expect:");
+			curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, Headers);
+			curl_easy_setopt(Curl, CURLOPT_POSTFIELDS, Packet.Body.data());
+			curl_easy_setopt(Curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(Packet.Body.size()));
+			Response.clear();
+			const CURLcode Result = curl_easy_perform(Curl);
+			long Code = 0;
+			curl_easy_getinfo(Curl, CURLINFO_RESPONSE_CODE, &Code);
+			curl_slist_free_all(Headers);
+			return Result == CURLE_OK && Code == 200 && Response.find("\"reason_code\"") == std::string::npos;
+		}
+	};
+
+	// One packet through the engine's HTTP module, polled by the frame loop; true when accepted.
+	bool PostThroughModule(const FString& Url, const FSignedPacket& Packet, FLiveClient& Live)
+	{
+		TArray<uint8> Bytes(reinterpret_cast<const uint8*>(Packet.Body.data()), static_cast<int32>(Packet.Body.size()));
+		FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+		Request->SetURL(Url);
+		Request->SetVerb(TEXT("POST"));
+		Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
+		Request->SetHeader(TEXT("X-Quarrow-PacketId"), FString(Packet.PacketIdHeader));
+		Request->SetContent(std::move(Bytes));
+		Request->SetHeader(TEXT("X-SIG"), FString(Packet.Signature));
+		Request->SetHeader(TEXT("X-APPID"), AppId);
+		Request->ProcessRequest();
+		while (!EHttpRequestStatus::IsFinished(Request->GetStatus()))
+		{
+			FEngineLoop::Tick();
+			Live.Client.runCallbacks();
+		}
+		const FHttpResponsePtr Response = Request->GetResponse();
+		return Response.IsValid() && Response->GetResponseCode() == 200 && !Response->GetContentAsString().Contains(TEXT("\"reason_code\""));
+	}
+}
+
+static void BM_PacketRate_SideBySide(benchmark::State& State)
+{
+	FBackendProcess* Process = Backend();
+	if (!Process)
+	{
+		State.SkipWithError("the local backend did not start");
+		return;
+	}
+	FLiveClient Pipeline(Process->DispatcherUrl());
+	FLiveClient Transport(Process->DispatcherUrl()); // the session of the raw and module posts
+	if (!Pipeline.bReady || !Transport.bReady)
+	{
+		State.SkipWithError("the login failed");
+		return;
+	}
+	Pipeline.Client.getComms()->SetHeartbeatInterval(100000);
+	Transport.Client.getComms()->SetHeartbeatInterval(100000);
+	const FString SessionId = Transport.Client.getSessionId();
+	const FString ModuleUrl(Process->DispatcherUrl());
+	FRawPoster Raw(Process->DispatcherUrl());
+
+	constexpr int32 PacketsPerRound = 25;
+	const double SecondsPerSide = 3.0;
+	enum ESide { PipelineSide, RawSide, ModuleSide, NumSides };
+	double Seconds[NumSides] = {};
+	int64 Packets[NumSides] = {};
+	int64 Failures = 0;
+	uint64 PacketId = 3000000;
+
+	for (auto _ : State)
+	{
+		for (int32 Round = 0; Seconds[PipelineSide] < SecondsPerSide || Seconds[RawSide] < SecondsPerSide || Seconds[ModuleSide] < SecondsPerSide; ++Round)
+		{
+			for (int32 Turn = 0; Turn < NumSides; ++Turn)
+			{
+				const ESide Side = static_cast<ESide>((Round + Turn) % NumSides);
+				for (int32 Index = 0; Index < PacketsPerRound; ++Index)
+				{
+					if (Side == PipelineSide)
+					{
+						const int64 Expected = Pipeline.Callback.Answers + 10;
+						const double Start = FPlatformTime::Seconds();
+						QueueTen(Pipeline.Client, &Pipeline.Callback);
+						while (Pipeline.Callback.Answers < Expected)
+						{
+							Pipeline.Frame();
+						}
+						Seconds[Side] += FPlatformTime::Seconds() - Start;
+					}
+					else
+					{
+						const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
+						const double Start = FPlatformTime::Seconds();
+						const bool bAccepted = Side == RawSide ? Raw.Post(Packet) : PostThroughModule(ModuleUrl, Packet, Transport);
+						Seconds[Side] += FPlatformTime::Seconds() - Start;
+						Failures += bAccepted ? 0 : 1;
+					}
+					++Packets[Side];
+				}
+			}
+		}
+	}
+	const double Rate[NumSides] = { Packets[PipelineSide] / Seconds[PipelineSide], Packets[RawSide] / Seconds[RawSide], Packets[ModuleSide] / Seconds[ModuleSide] };
+	State.counters["pipeline_pps"] = Rate[PipelineSide];
+	State.counters["raw_pps"] = Rate[RawSide];
+	State.counters["module_pps"] = Rate[ModuleSide];
+	State.counters["pipeline_to_raw"] = Rate[PipelineSide] / Rate[RawSide];
+	State.counters["module_to_raw"] = Rate[ModuleSide] / Rate[RawSide];
+	if (Failures != 0 || Pipeline.Callback.Errors != 0)
+	{
+		State.SkipWithError("calls failed");
+	}
+}
+BENCHMARK(BM_PacketRate_SideBySide)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
+
 BENCHMARK_MAIN();
