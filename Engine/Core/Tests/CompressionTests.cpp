@@ -151,7 +151,11 @@ TEST(CompressionTests, RejectsDamagedStreams)
 	TArray<uint8> Truncated = Good;
 	Truncated.SetNum(Good.Num() - 5);
 	TArray<uint8> BadCrc = Good;
-	BadCrc[BadCrc.Num() - 6] ^= 0x01; // inside the CRC-32 of the trailer
+	ASSERT_GT(BadCrc.Num(), 18); // a gzip header and trailer at least
+	if (uint8* Bytes = BadCrc.GetData())
+	{
+		Bytes[BadCrc.Num() - 6] ^= 0x01; // inside the CRC-32 of the trailer
+	}
 	TArray<uint8> Trailing = Good;
 	Trailing.Add(0x00);
 	const TArray<uint8> ZlibStream = Compress(NAME_Zlib, Data);
