@@ -93,7 +93,10 @@ class WriterTest(unittest.TestCase):
                             read_sections(second)["credentials"]["app_id"])
         for text in (first, second):
             self.assertNotIn("main-secret", text)
-            self.assertNotIn("20001", text)
+            # The plain id is no value of the file (as a substring it may turn up in random hex).
+            values = [value for section in read_sections(text).values() for value in section.values()]
+            self.assertNotIn("20001", values)
+            self.assertFalse(any(value.startswith("20001") for value in values))
             self.assertNotIn("main-secret".encode().hex(), text)
 
     def test_seed_makes_output_repeatable(self):
