@@ -369,50 +369,25 @@ void QuarrowClient::overrideLanguageCode(const FString& languageCode)
 // ---------------------------------------------------------------------------------------------
 // Services
 
-QuarrowAuthentication* QuarrowClient::getAuthenticationService()
+namespace
 {
-	if (!m_authenticationService)
+	// Every service object is made on first use and lives as long as the client.
+	template <typename ServiceType>
+	ServiceType* GetOrCreateService(ServiceType*& slot, QuarrowClient* client)
 	{
-		m_authenticationService = new QuarrowAuthentication(this);
+		if (!slot)
+		{
+			slot = new ServiceType(client);
+		}
+		return slot;
 	}
-	return m_authenticationService;
 }
 
-QuarrowPlayerState* QuarrowClient::getPlayerStateService()
-{
-	if (!m_playerStateService)
-	{
-		m_playerStateService = new QuarrowPlayerState(this);
-	}
-	return m_playerStateService;
-}
-
-QuarrowTime* QuarrowClient::getTimeService()
-{
-	if (!m_timeService)
-	{
-		m_timeService = new QuarrowTime(this);
-	}
-	return m_timeService;
-}
-
-QuarrowIdentity* QuarrowClient::getIdentityService()
-{
-	if (!m_identityService)
-	{
-		m_identityService = new QuarrowIdentity(this);
-	}
-	return m_identityService;
-}
-
-QuarrowFile* QuarrowClient::getFileService()
-{
-	if (!m_fileService)
-	{
-		m_fileService = new QuarrowFile(this);
-	}
-	return m_fileService;
-}
+QuarrowAuthentication* QuarrowClient::getAuthenticationService() { return GetOrCreateService(m_authenticationService, this); }
+QuarrowPlayerState* QuarrowClient::getPlayerStateService() { return GetOrCreateService(m_playerStateService, this); }
+QuarrowTime* QuarrowClient::getTimeService() { return GetOrCreateService(m_timeService, this); }
+QuarrowIdentity* QuarrowClient::getIdentityService() { return GetOrCreateService(m_identityService, this); }
+QuarrowFile* QuarrowClient::getFileService() { return GetOrCreateService(m_fileService, this); }
 
 // ---------------------------------------------------------------------------------------------
 // Requests, pump, pass-throughs
