@@ -82,9 +82,7 @@ void FLog::Write(const FLogCategoryBase& Category, ELogVerbosity::Type Verbosity
 		S.Sink(FLogMessage{Category.GetCategoryName(), Verbosity, Message});
 		return;
 	}
-	const FString Line = Verbosity == ELogVerbosity::Log
-		? FString::Printf(TEXT("%s: %s\n"), *Category.GetCategoryName(), *Message)
-		: FString::Printf(TEXT("%s: %s: %s\n"), *Category.GetCategoryName(), ToString(Verbosity), *Message);
+	const FString Line = FString::Printf(TEXT("%s: %s: %s\n"), *Category.GetCategoryName(), ToString(Verbosity), *Message);
 	const FTCHARToUTF8 Utf8(Line);
 	std::fwrite(Utf8.Get(), 1, static_cast<size_t>(Utf8.Length()), stderr);
 }

@@ -47,10 +47,12 @@ public:
 	static void RegisterCategory(FLogCategoryBase* Category);
 };
 
+// The declaration carries the default verbosity; the definition takes it from there.
 #define DECLARE_LOG_CATEGORY_EXTERN(CategoryName, DefaultVerbosity, CompileTimeVerbosity) \
-	extern FLogCategoryBase CategoryName;
+	extern FLogCategoryBase CategoryName; \
+	inline constexpr ELogVerbosity::Type QWLogDefaultVerbosity_##CategoryName = ELogVerbosity::DefaultVerbosity;
 #define DEFINE_LOG_CATEGORY(CategoryName) \
-	FLogCategoryBase CategoryName(TEXT(#CategoryName), ELogVerbosity::Log);
+	FLogCategoryBase CategoryName(TEXT(#CategoryName), QWLogDefaultVerbosity_##CategoryName);
 #define DEFINE_LOG_CATEGORY_VERBOSITY(CategoryName, DefaultVerbosity) \
 	FLogCategoryBase CategoryName(TEXT(#CategoryName), ELogVerbosity::DefaultVerbosity);
 #define DEFINE_LOG_CATEGORY_STATIC(CategoryName, DefaultVerbosity, CompileTimeVerbosity) \
