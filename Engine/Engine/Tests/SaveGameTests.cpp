@@ -214,6 +214,13 @@ TEST_F(FSaveGameTest, DamagedTruncatedAndForeignDataLoadsAsNull)
 		W.WriteU32(9);
 		W.WriteBytes("ab", 2);
 	}))});
+	Cases.Add({"enumeration value beyond its byte", MakeFile(IdsPayload(TEXT("/Script/EngineTests.SaveFixtureEverything"), [](auto& W) {
+		W.WriteU32(1);
+		W.WriteString(TEXT("Kind"));
+		W.WriteString(TEXT("enum ESaveFixtureKind"));
+		W.WriteU32(8);
+		W.WriteU64(257);
+	}))});
 	Cases.Add({"extra bytes after the properties", MakeFile(IdsPayload(TEXT("/Script/EngineTests.SaveFixtureIds"), [](auto& W) {
 		W.WriteU32(0);
 		W.WriteU8(1);

@@ -459,7 +459,13 @@ namespace QWReflection
 		else if constexpr (Kind == EPropertyKind::Double) { const uint64 Bits = R.ReadU64(); std::memcpy(&V, &Bits, 8); }
 		else if constexpr (Kind == EPropertyKind::Str) R.ReadString(V);
 		else if constexpr (Kind == EPropertyKind::Name) { FString S; if (R.ReadString(S)) V = FName(S); }
-		else if constexpr (Kind == EPropertyKind::Enum) V = static_cast<T>(static_cast<int64>(R.ReadU64()));
+		else if constexpr (Kind == EPropertyKind::Enum)
+		{
+			// A value that the underlying type cannot hold is damage, not another enumerator.
+			const int64 Value = static_cast<int64>(R.ReadU64());
+			if (static_cast<int64>(static_cast<std::underlying_type_t<T>>(Value)) != Value) { R.SetError(); return false; }
+			V = static_cast<T>(Value);
+		}
 		else if constexpr (std::is_same_v<T, FDateTime>)
 		{
 			const int64 Ticks = static_cast<int64>(R.ReadU64());
@@ -550,7 +556,10 @@ namespace QWReflection
 			Ops.Coerce = [](FPinValue& Pin, FString& OutError) {
 				if (Pin.GetOps() && *Pin.GetOps()->StorageType == typeid(T)) return true;
 				int64 Value = 0;
-				if (ReadIntegerPin(Pin, Value))
+				// An integer that the enumeration's underlying type cannot hold is refused, not
+				// wrapped into another enumerator.
+				using FUnderlying = std::underlying_type_t<T>;
+				if (ReadIntegerPin(Pin, Value) && static_cast<int64>(static_cast<FUnderlying>(Value)) == Value)
 				{
 					Pin.Adopt(&TypeOpsOf<T>(), new T(static_cast<T>(Value)));
 					return true;
