@@ -487,143 +487,6 @@ namespace
 	}
 }
 
-static void BM_PacketRate_RawCurl(benchmark::State& State)
-{
-	FBackendProcess* Process = Backend();
-	if (!Process)
-	{
-		State.SkipWithError("the local backend did not start");
-		return;
-	}
-	// The same login, for a session; then packets of the same ten calls, each with its own id.
-	FLiveClient Live(Process->DispatcherUrl());
-	if (!Live.bReady)
-	{
-		State.SkipWithError("the login failed");
-		return;
-	}
-	const FString SessionId = Live.Client.getSessionId();
-	FQuarrowCommsTestPeer Peer(*Live.Client.getComms());
-
-	CURL* Curl = curl_easy_init();
-	const std::string Url = Process->DispatcherUrl();
-	std::string Response;
-	curl_easy_setopt(Curl, CURLOPT_URL, Url.c_str());
-	curl_easy_setopt(Curl, CURLOPT_POST, 1L);
-	curl_easy_setopt(Curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-	curl_easy_setopt(Curl, CURLOPT_WRITEDATA, &Response);
-	curl_easy_setopt(Curl, CURLOPT_NOSIGNAL, 1L);
-
-	int64 Packets = 0;
-	int64 Failures = 0;
-	uint64 PacketId = 1000000;
-	for (auto _ : State)
-	{
-		State.PauseTiming();
-		const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId);
-		const std::string IdHeader = "X-Quarrow-PacketId: " + Packet.PacketIdHeader;
-		const std::string& Body = Packet.Body;
-		const std::string& Signature = Packet.Signature;
-		++PacketId;
-		State.ResumeTiming();
-
-		curl_slist* Headers = nullptr;
-		Headers = curl_slist_append(Headers, "Content-Type: application/json");
-		Headers = curl_slist_append(Headers, IdHeader.c_str());
-		Headers = curl_slist_append(Headers, ("X-SIG: " + Signature).c_str());
-		Headers = curl_slist_append(Headers, "X-APPID: 10001");
-		Headers = curl_slist_append(Headers, "Expect:");
-		curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, Headers);
-		curl_easy_setopt(Curl, CURLOPT_POSTFIELDS, Body.data());
-		curl_easy_setopt(Curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(Body.size()));
-		Response.clear();
-		const CURLcode Result = curl_easy_perform(Curl);
-		long Code = 0;
-		curl_easy_getinfo(Curl, CURLINFO_RESPONSE_CODE, &Code);
-		curl_slist_free_all(Headers);
-		if (Result != CURLE_OK || Code != 200 || Response.find("\"reason_code\"") != std::string::npos)
-		{
-			++Failures;
-		}
-		++Packets;
-	}
-	curl_easy_cleanup(Curl);
-	(void)Peer;
-	State.SetItemsProcessed(Packets);
-	State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
-	if (Failures != 0)
-	{
-		State.SkipWithError("raw posts failed");
-	}
-}
-BENCHMARK(BM_PacketRate_RawCurl)->UseRealTime()->MinTime(3.0);
-
-// The same signed packets posted through the engine's HTTP module alone, polled in the same frame
-// loop: what the transport costs without the pipeline's own work.
-static void BM_PacketRate_HttpModuleOnly(benchmark::State& State)
-{
-	FBackendProcess* Process = Backend();
-	if (!Process)
-	{
-		State.SkipWithError("the local backend did not start");
-		return;
-	}
-	FLiveClient Live(Process->DispatcherUrl());
-	if (!Live.bReady)
-	{
-		State.SkipWithError("the login failed");
-		return;
-	}
-	const FString SessionId = Live.Client.getSessionId();
-	const FString Url(Process->DispatcherUrl());
-	int64 Packets = 0;
-	int64 Failures = 0;
-	uint64 PacketId = 2000000;
-	for (auto _ : State)
-	{
-		State.PauseTiming();
-		const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
-		TArray<uint8> Bytes(reinterpret_cast<const uint8*>(Packet.Body.data()), static_cast<int32>(Packet.Body.size()));
-		State.ResumeTiming();
-
-		FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
-		Request->SetURL(Url);
-		Request->SetVerb(TEXT("POST"));
-		Request->SetHeader(TEXT("Content-Type"), TEXT("application/json"));
-		Request->SetHeader(TEXT("X-Quarrow-PacketId"), FString(Packet.PacketIdHeader));
-		Request->SetContent(std::move(Bytes));
-		Request->SetHeader(TEXT("X-SIG"), FString(Packet.Signature));
-		Request->SetHeader(TEXT("X-APPID"), AppId);
-		Request->ProcessRequest();
-		while (!EHttpRequestStatus::IsFinished(Request->GetStatus()))
-		{
-			FEngineLoop::Tick();
-			Live.Client.runCallbacks();
-		}
-		const FHttpResponsePtr Response = Request->GetResponse();
-		if (!Response.IsValid() || Response->GetResponseCode() != 200 || Response->GetContentAsString().Contains(TEXT("\"reason_code\"")))
-		{
-			++Failures;
-		}
-		++Packets;
-	}
-	State.SetItemsProcessed(Packets);
-	State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
-	if (Failures != 0)
-	{
-		State.SkipWithError("posts failed");
-	}
-}
-BENCHMARK(BM_PacketRate_HttpModuleOnly)->UseRealTime()->MinTime(3.0);
-
-// ---------------------------------------------------------------------------------------------
-// The three rates side by side. The machine's load drifts during a run (other builds, the
-// backend's own state), so separate benchmarks a few seconds apart compare different conditions.
-// Here the three take turns in short rounds, in a rotating order, against the same backend, and
-// each one's time is summed over its own rounds; the ratios to the raw rate are printed as
-// counters. The raw and module sides time only the transfer (their signed packets are built
-// beforehand); the pipeline side times everything it does for a packet, as a game would see it.
-
 namespace
 {
 	struct FRawPoster
@@ -687,6 +550,89 @@ namespace
 		return Response.IsValid() && Response->GetResponseCode() == 200 && !Response->GetContentAsString().Contains(TEXT("\"reason_code\""));
 	}
 }
+
+static void BM_PacketRate_RawCurl(benchmark::State& State)
+{
+	FBackendProcess* Process = Backend();
+	if (!Process)
+	{
+		State.SkipWithError("the local backend did not start");
+		return;
+	}
+	// The same login, for a session; then packets of the same ten calls, each with its own id.
+	FLiveClient Live(Process->DispatcherUrl());
+	if (!Live.bReady)
+	{
+		State.SkipWithError("the login failed");
+		return;
+	}
+	const FString SessionId = Live.Client.getSessionId();
+	FRawPoster Raw(Process->DispatcherUrl());
+	int64 Packets = 0;
+	int64 Failures = 0;
+	uint64 PacketId = 1000000;
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
+		State.ResumeTiming();
+		Failures += Raw.Post(Packet) ? 0 : 1;
+		++Packets;
+	}
+	State.SetItemsProcessed(Packets);
+	State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
+	if (Failures != 0)
+	{
+		State.SkipWithError("raw posts failed");
+	}
+}
+BENCHMARK(BM_PacketRate_RawCurl)->UseRealTime()->MinTime(3.0);
+
+// The same signed packets posted through the engine's HTTP module alone, polled in the same frame
+// loop: what the transport costs without the pipeline's own work.
+static void BM_PacketRate_HttpModuleOnly(benchmark::State& State)
+{
+	FBackendProcess* Process = Backend();
+	if (!Process)
+	{
+		State.SkipWithError("the local backend did not start");
+		return;
+	}
+	FLiveClient Live(Process->DispatcherUrl());
+	if (!Live.bReady)
+	{
+		State.SkipWithError("the login failed");
+		return;
+	}
+	const FString SessionId = Live.Client.getSessionId();
+	const FString Url(Process->DispatcherUrl());
+	int64 Packets = 0;
+	int64 Failures = 0;
+	uint64 PacketId = 2000000;
+	for (auto _ : State)
+	{
+		State.PauseTiming();
+		const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
+		State.ResumeTiming();
+		Failures += PostThroughModule(Url, Packet, Live) ? 0 : 1;
+		++Packets;
+	}
+	State.SetItemsProcessed(Packets);
+	State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
+	if (Failures != 0)
+	{
+		State.SkipWithError("posts failed");
+	}
+}
+BENCHMARK(BM_PacketRate_HttpModuleOnly)->UseRealTime()->MinTime(3.0);
+
+// ---------------------------------------------------------------------------------------------
+// The three rates side by side. The machine's load drifts during a run (other builds, the
+// backend's own state), so separate benchmarks a few seconds apart compare different conditions.
+// Here the three take turns in short rounds, in a rotating order, against the same backend, and
+// each one's time is summed over its own rounds; the ratios to the raw rate are printed as
+// counters. The raw and module sides time only the transfer (their signed packets are built
+// beforehand); the pipeline side times everything it does for a packet, as a game would see it.
 
 static void BM_PacketRate_SideBySide(benchmark::State& State)
 {
