@@ -22,9 +22,16 @@ namespace QWStringConv
 {
 	void Utf16ToUtf8(const TCHAR* Src, size_t Len, std::string& Out)
 	{
-		Out.clear();
-		Out.reserve(Len);
-		for (size_t I = 0; I < Len; ++I)
+		// Most text is ASCII: its leading ASCII run is copied without a check of capacity per
+		// character.
+		Out.resize(Len);
+		size_t I = 0;
+		for (char* Bytes = Out.data(); I < Len && Src[I] < 0x80; ++I)
+		{
+			Bytes[I] = static_cast<char>(Src[I]);
+		}
+		Out.resize(I);
+		for (; I < Len; ++I)
 		{
 			uint32 C = Src[I];
 			if (C < 0x80)
@@ -65,9 +72,13 @@ namespace QWStringConv
 	void Utf8ToUtf16(const char* SrcChars, size_t Len, std::u16string& Out)
 	{
 		const auto* Src = reinterpret_cast<const unsigned char*>(SrcChars);
-		Out.clear();
-		Out.reserve(Len);
+		Out.resize(Len);
 		size_t I = 0;
+		for (char16_t* Units = Out.data(); I < Len && Src[I] < 0x80; ++I)
+		{
+			Units[I] = static_cast<char16_t>(Src[I]);
+		}
+		Out.resize(I);
 		while (I < Len)
 		{
 			const unsigned char B0 = Src[I];

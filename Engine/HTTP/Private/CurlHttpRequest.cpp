@@ -401,7 +401,7 @@ float FCurlHttpRequest::GetElapsedTime() const
 	}
 }
 
-void FCurlHttpRequest::CollectFromWorker()
+void FCurlHttpRequest::CollectTransfer()
 {
 	std::unique_lock<std::mutex> Guard(Lock);
 	if (!Transfer || Status != EHttpRequestStatus::Processing) return;

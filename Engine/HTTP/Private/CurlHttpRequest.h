@@ -68,15 +68,15 @@ public:
 	FHttpRequestCompleteDelegate& OnProcessRequestComplete() override { return CompleteDelegate; }
 	FHttpRequestProgressDelegate64& OnRequestProgress64() override { return ProgressDelegate; }
 
-	// Game thread, from the module's tick: takes in the worker's progress and
+	// Game thread, from the module's tick: takes in the transfer's progress and
 	// outcome and queues their delivery.
-	void CollectFromWorker();
+	void CollectTransfer();
 	// Shutdown: the request ends as cancelled without running its delegates.
 	void Abandon();
 
 private:
 	bool CanChangeLocked(const TCHAR* What) const;
-	// Ends a run that failed before it reached the worker; the caller queues the completion.
+	// Ends a run that failed before its transfer began; the caller queues the completion.
 	void FailLocked(EHttpFailureReason Reason);
 	void QueueDelivery(uint64 Run, bool bProgress, uint64 Sent, uint64 Received, bool bComplete);
 	void Deliver(uint64 Run, bool bProgress, uint64 Sent, uint64 Received, bool bComplete);

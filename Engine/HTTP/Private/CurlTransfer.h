@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-// Everything the worker needs to run one transfer, fixed when the request starts.
+// Everything the driver needs to run one transfer, fixed when the request starts.
 struct FCurlTransferSpec
 {
 	std::string Url;
@@ -33,8 +33,8 @@ struct FCurlTransferSpec
 	std::string Proxy;
 };
 
-// What the worker found, written before FCurlTransfer::bDone is set and read
-// by the game thread only after it has seen bDone.
+// What the transfer found, written before FCurlTransfer::bDone is set and read
+// by the request only after it has seen bDone.
 struct FCurlTransferResult
 {
 	CURLcode Code = CURLE_OK;
@@ -52,7 +52,7 @@ struct FCurlTransferResult
 };
 
 // One transfer. Shared by the request (which reads progress and, once done, the
-// result) and the worker (which owns the libcurl handle while it runs).
+// result) and the driver (which owns the libcurl handle while it runs).
 class FCurlTransfer
 {
 public:
@@ -61,21 +61,21 @@ public:
 	FCurlTransfer(const FCurlTransfer&) = delete;
 	FCurlTransfer& operator=(const FCurlTransfer&) = delete;
 
-	// Frees the handle, the header list, the file and the body (worker thread).
+	// Frees the handle, the header list, the file and the body (by the driver).
 	void ReleaseResources();
 
 	FCurlTransferSpec Spec;
 
-	// Worker-thread state.
+	// The driver's state.
 	CURL* Easy = nullptr;
 	curl_slist* HeaderList = nullptr;
 	uint64 ReadOffset = 0;
 	char ErrorBuffer[CURL_ERROR_SIZE];
 
-	// Progress, written by the worker, read by the game thread.
+	// Progress, written by the driver, read by the request.
 	std::atomic<uint64> BytesSent{0};
 	std::atomic<uint64> BytesReceived{0};
-	// The worker's activity counter, bumped after new progress and after the result.
+	// The driver's activity counter, bumped after new progress and after the result.
 	std::atomic<uint64>* Activity = nullptr;
 
 	FCurlTransferResult Result;

@@ -1,7 +1,7 @@
 #include "HttpManager.h"
 
 #include "CurlHttpRequest.h"
-#include "CurlWorker.h"
+#include "CurlDriver.h"
 #include "HttpModule.h"
 #include "Misc/EngineLoop.h"
 
@@ -18,34 +18,34 @@ void FHttpManager::Startup()
 {
 	std::lock_guard<std::mutex> Guard(Lock);
 	if (bRunning) return;
-	auto NewWorker = std::make_unique<FCurlWorker>(WorkerActivity);
-	if (!NewWorker->Start())
+	auto NewDriver = std::make_unique<FCurlDriver>(TransferActivity);
+	if (!NewDriver->Start())
 	{
-		UE_LOG(LogHttp, Error, TEXT("The HTTP worker could not be started"));
+		UE_LOG(LogHttp, Error, TEXT("The HTTP transfers could not be set up"));
 		return;
 	}
-	Worker = std::move(NewWorker);
+	Driver = std::move(NewDriver);
 	bRunning = true;
 	TickHandle = FEngineLoop::RegisterTickFunction([this](double) { Tick(); }, FHttpModule::TickPriority);
 }
 
 void FHttpManager::Shutdown()
 {
-	std::unique_ptr<FCurlWorker> OldWorker;
+	std::unique_ptr<FCurlDriver> OldDriver;
 	std::vector<std::shared_ptr<FCurlHttpRequest>> Left;
 	uint64 OldTick = 0;
 	{
 		std::lock_guard<std::mutex> Guard(Lock);
 		if (!bRunning) return;
 		bRunning = false;
-		OldWorker = std::move(Worker);
+		OldDriver = std::move(Driver);
 		Left.swap(InFlight);
 		OldTick = TickHandle;
 		TickHandle = 0;
 	}
 	FEngineLoop::UnregisterTickFunction(OldTick);
-	OldWorker->Stop();
-	OldWorker.reset();
+	OldDriver->Stop();
+	OldDriver.reset();
 	for (const auto& Request : Left) Request->Abandon();
 }
 
@@ -72,14 +72,14 @@ bool FHttpManager::StartTransfer(const std::shared_ptr<FCurlHttpRequest>& Reques
 	std::lock_guard<std::mutex> Guard(Lock);
 	if (!bRunning) return false;
 	if (std::find(InFlight.begin(), InFlight.end(), Request) == InFlight.end()) InFlight.push_back(Request);
-	Worker->Add(Transfer);
+	Driver->Add(Transfer);
 	return true;
 }
 
 void FHttpManager::CancelTransfer(const std::shared_ptr<FCurlTransfer>& Transfer)
 {
 	std::lock_guard<std::mutex> Guard(Lock);
-	if (bRunning) Worker->Cancel(Transfer);
+	if (bRunning) Driver->Cancel(Transfer);
 }
 
 void FHttpManager::RemoveRequest(const FCurlHttpRequest* Request)
@@ -102,9 +102,11 @@ int32 FHttpManager::GetNumActiveRequests() const
 
 void FHttpManager::Tick()
 {
-	// Nothing to take in while the worker has neither progress nor a result to show. The
-	// acquire pairs with the worker's release: what it wrote before its bump is visible below.
-	const uint64 Activity = WorkerActivity.load(std::memory_order_acquire);
+	// The tick function runs only while the module is running, so the driver is there.
+	Driver->Pump();
+
+	// Nothing to take in while no transfer has new progress or a result to show.
+	const uint64 Activity = TransferActivity.load(std::memory_order_acquire);
 	if (Activity == PolledActivity) return;
 	PolledActivity = Activity;
 
@@ -112,6 +114,6 @@ void FHttpManager::Tick()
 		std::lock_guard<std::mutex> Guard(Lock);
 		PollList.assign(InFlight.begin(), InFlight.end());
 	}
-	for (const auto& Request : PollList) Request->CollectFromWorker();
+	for (const auto& Request : PollList) Request->CollectTransfer();
 	PollList.clear();
 }

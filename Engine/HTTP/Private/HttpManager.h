@@ -10,7 +10,7 @@
 
 class FCurlHttpRequest;
 class FCurlTransfer;
-class FCurlWorker;
+class FCurlDriver;
 
 struct FHttpSettings
 {
@@ -20,7 +20,7 @@ struct FHttpSettings
 	std::string Proxy;
 };
 
-// The module's machinery: settings, the worker and the requests in flight.
+// The module's machinery: settings, the libcurl driver and the requests in flight.
 // Requests call it on the game thread; its tick function runs in FEngineLoop::Tick.
 class FHttpManager
 {
@@ -35,8 +35,8 @@ public:
 	FHttpSettings GetSettings() const;
 	void UpdateSettings(const TFunction<void(FHttpSettings&)>& Change);
 
-	// Takes a started request into the in-flight list and hands its transfer to
-	// the worker. False when the module is not running.
+	// Takes a started request into the in-flight list and begins its transfer.
+	// False when the module is not running.
 	bool StartTransfer(const std::shared_ptr<FCurlHttpRequest>& Request, const std::shared_ptr<FCurlTransfer>& Transfer);
 	void CancelTransfer(const std::shared_ptr<FCurlTransfer>& Transfer);
 	// Drops the module's reference once the request's completion is being delivered.
@@ -49,13 +49,13 @@ private:
 	mutable std::mutex Lock;
 	FHttpSettings Settings;
 	bool bRunning = false;
-	std::unique_ptr<FCurlWorker> Worker;
+	std::unique_ptr<FCurlDriver> Driver;
 	std::vector<std::shared_ptr<FCurlHttpRequest>> InFlight;
 	uint64 TickHandle = 0;
 
-	// Bumped by the worker after each new progress or result; the tick polls the requests only
+	// Bumped by the driver after each new progress or result; the tick polls the requests only
 	// when it has moved since the last poll.
-	std::atomic<uint64> WorkerActivity{0};
+	std::atomic<uint64> TransferActivity{0};
 	// Game thread only: the count the last poll saw, and the reused list of requests to poll.
 	uint64 PolledActivity = 0;
 	std::vector<std::shared_ptr<FCurlHttpRequest>> PollList;

@@ -14,17 +14,18 @@ DECLARE_LOG_CATEGORY_EXTERN(LogHttp, Log, All);
 
 // The HTTP module: makes requests and runs their transfers.
 //
-// Threading: one worker thread drives every transfer over libcurl's multi
-// interface and sleeps in curl_multi_poll between events; the game thread
-// hands it new requests and cancels and wakes it. The module registers a
-// tick function with FEngineLoop (priority TickPriority, ahead of the game's
-// timers): each engine tick collects what the worker finished and the
-// progress it saw, updates the requests' statuses, and queues the progress and
-// completion deliveries as game-thread tasks, which the same tick runs. Nothing
-// on the game thread waits for the network.
+// Threading: every transfer runs over libcurl's multi interface on the game
+// thread, without blocking. ProcessRequest begins the transfer and drives it
+// once, so the request leaves at once. The module registers a tick function
+// with FEngineLoop (priority TickPriority, ahead of the game's timers): each
+// engine tick drives the running transfers as far as they go without waiting,
+// takes in what finished and the progress made, updates the requests'
+// statuses, and queues the progress and completion deliveries as game-thread
+// tasks, which the same tick runs. Nothing waits for the network, and a
+// transfer moves only when the engine ticks.
 //
 // Get() owns the one instance; it is not handed to the module manager, so that
-// its shutdown at exit (which joins the worker and removes the tick function)
+// its shutdown at exit (which cancels the transfers and removes the tick function)
 // runs before the engine loop's own state goes.
 class FHttpModule : public IModuleInterface
 {
@@ -36,11 +37,11 @@ public:
 
 	TSharedRef<IHttpRequest, ESPMode::ThreadSafe> CreateRequest();
 
-	// Starts the worker and the tick function if they are not running. Called
+	// Starts the transfers' driver and the tick function if they are not running. Called
 	// by Get() and by CreateRequest after a shutdown.
 	void StartupModule() override;
-	// Cancels what is in flight without running its delegates, stops and joins
-	// the worker and removes the tick function.
+	// Cancels what is in flight without running its delegates and removes the
+	// tick function.
 	void ShutdownModule() override;
 	bool IsRunning() const;
 

@@ -197,6 +197,41 @@ namespace
 		return S;
 	}
 
+	// The body of a GET sent on a connection of its own, outside the HTTP module; empty on failure.
+	std::string RawGet(int Port, const std::string& Path)
+	{
+		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
+		sockaddr_in Addr{};
+		Addr.sin_family = AF_INET;
+		Addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+		Addr.sin_port = htons(static_cast<uint16_t>(Port));
+		std::string Got;
+		if (connect(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof(Addr)) == 0)
+		{
+			const std::string Head = "GET " + Path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+			if (send(Fd, Head.data(), Head.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(Head.size()))
+			{
+				char Buf[1024];
+				size_t End = std::string::npos;
+				size_t Length = 0;
+				while (End == std::string::npos || Got.size() < End + 4 + Length)
+				{
+					const ssize_t N = recv(Fd, Buf, sizeof(Buf), 0);
+					if (N <= 0) break;
+					Got.append(Buf, static_cast<size_t>(N));
+					if (End == std::string::npos && (End = Got.find("\r\n\r\n")) != std::string::npos)
+					{
+						const size_t At = Got.find("Content-Length: ");
+						Length = At < End ? std::strtoul(Got.c_str() + At + 16, nullptr, 10) : 0;
+					}
+				}
+				Got = End == std::string::npos ? std::string() : Got.substr(End + 4);
+			}
+		}
+		close(Fd);
+		return Got;
+	}
+
 	int FreeLoopbackPort()
 	{
 		const int Fd = socket(AF_INET, SOCK_STREAM, 0);
@@ -724,4 +759,31 @@ TEST_F(HttpTest, ShutdownCancelsWhatIsInFlightAndRestarts)
 	// CreateRequest restarts the module; the server sees the held connection closed.
 	EXPECT_TRUE(FEngineLoop::TickUntil([]() { return HeldConnections() == 0; }, WaitSeconds));
 	EXPECT_TRUE(FHttpModule::Get().IsRunning());
+}
+
+// With a connection to the server open, a request is on its way once ProcessRequest returns: it
+// does not wait for the next engine tick.
+TEST_F(HttpTest, RequestLeavesWithinProcessRequest)
+{
+	ASSERT_TRUE(FEngineLoop::TickUntil([]() { return HeldConnections() == 0; }, WaitSeconds)); // leaves a connection open
+	FOutcome Out;
+	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+	Request->SetURL(Url("/hold"));
+	Watch(Request, Out);
+	ASSERT_TRUE(Start(Request));
+
+	// Asked outside the module, without a tick: the held request has reached the server.
+	bool bArrived = false;
+	const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	while (!bArrived && std::chrono::steady_clock::now() < Deadline)
+	{
+		bArrived = RawGet(Server->Port, "/held") == "1";
+		if (!bArrived) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	EXPECT_TRUE(bArrived);
+	EXPECT_EQ(Out.Completions, 0);
+
+	Request->CancelRequest();
+	ASSERT_TRUE(WaitFor(Out));
+	EXPECT_TRUE(FEngineLoop::TickUntil([]() { return HeldConnections() == 0; }, WaitSeconds));
 }

@@ -1,7 +1,7 @@
 // Benchmarks of the request pipeline:
 // - an idle runCallbacks, counting heap allocations (the figure must be 0);
-// - the steps of one packet of 10 calls: building the JSON, condensing it, signing it,
-//   compressing it, and the whole send;
+// - the steps of one packet of 10 calls: building its condensed body (beside the longer way of
+//   writing it pretty and condensing that), signing it, compressing it, and the whole send;
 // - the packet rate against the local backend on loopback: the pipeline driven by a tight frame
 //   loop, and beside it, in the same run, raw libcurl POSTs of packets of the same shape.
 
@@ -167,33 +167,36 @@ namespace
 			QueueTen(Scripted.Client, &Callback);
 			Packet = Peer.BuildPacket();
 			Pretty = Peer.GetDataString(**Packet);
-			Condensed = ConvertUtilities::MinifyJson(Pretty);
+			Condensed = Peer.GetBodyString(**Packet);
 			Bytes = ConvertUtilities::QWStringToBytesArray(Condensed);
 		}
 	};
 }
 
+// The body as the pipeline writes it: the packet's tree written condensed.
 static void BM_Packet10_Build(benchmark::State& State)
 {
 	FPacketSteps Steps;
 	for (auto _ : State)
 	{
-		benchmark::DoNotOptimize(Steps.Peer.GetDataString(**Steps.Packet));
+		benchmark::DoNotOptimize(Steps.Peer.GetBodyString(**Steps.Packet));
 	}
-	State.counters["pretty_chars"] = static_cast<double>(Steps.Pretty.Len());
+	State.counters["body_chars"] = static_cast<double>(Steps.Condensed.Len());
 }
 BENCHMARK(BM_Packet10_Build);
 
-static void BM_Packet10_Condense(benchmark::State& State)
+// The reference beside it: the same body written pretty and then condensed (MinifyJson reads it
+// and writes it again), which gives the same text.
+static void BM_Packet10_Build_PrettyThenCondense(benchmark::State& State)
 {
 	FPacketSteps Steps;
 	for (auto _ : State)
 	{
-		benchmark::DoNotOptimize(ConvertUtilities::MinifyJson(Steps.Pretty));
+		benchmark::DoNotOptimize(ConvertUtilities::MinifyJson(Steps.Peer.GetDataString(**Steps.Packet)));
 	}
-	State.counters["body_bytes"] = static_cast<double>(Steps.Bytes.Num());
+	State.counters["pretty_chars"] = static_cast<double>(Steps.Pretty.Len());
 }
-BENCHMARK(BM_Packet10_Condense);
+BENCHMARK(BM_Packet10_Build_PrettyThenCondense);
 
 static void BM_Packet10_Sign(benchmark::State& State)
 {

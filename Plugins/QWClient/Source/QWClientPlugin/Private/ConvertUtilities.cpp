@@ -3,6 +3,7 @@
 #include "Dom/JsonObject.h"
 #include "Misc/Compression.h"
 #include "Policies/CondensedJsonPrintPolicy.h"
+#include "Policies/PrettyJsonPrintPolicy.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
@@ -96,4 +97,69 @@ FString ConvertUtilities::MinifyJson(const FString& InJson)
 		return InJson;
 	}
 	return condensed;
+}
+
+namespace
+{
+	// The reader refuses text nested deeper than this; condensed text up to it reads back as the
+	// tree it was written from (the writer writes surrogates and every number in a form that the
+	// reader takes back unchanged), so that writing that tree again gives the same text.
+	constexpr int32 SafeNestingDepth = 500;
+
+	bool NestsDeeperThan(const FJsonObject& Object, int32 Levels);
+
+	bool NestsDeeperThan(const FJsonValue& Value, int32 Levels)
+	{
+		const TSharedPtr<FJsonObject>* object = nullptr;
+		const TArray<TSharedPtr<FJsonValue>>* array = nullptr;
+		if (Value.Type == EJson::Object && Value.TryGetObject(object))
+		{
+			return NestsDeeperThan(**object, Levels);
+		}
+		if (Value.Type == EJson::Array && Value.TryGetArray(array))
+		{
+			if (Levels <= 0)
+			{
+				return true;
+			}
+			for (const TSharedPtr<FJsonValue>& Element : *array)
+			{
+				if (Element.IsValid() && NestsDeeperThan(*Element, Levels - 1))
+				{
+					return true;
+				}
+			}
+		}
+		return false;
+	}
+
+	bool NestsDeeperThan(const FJsonObject& Object, int32 Levels)
+	{
+		if (Levels <= 0)
+		{
+			return true;
+		}
+		for (const auto& Pair : Object.Values)
+		{
+			if (Pair.Value.IsValid() && NestsDeeperThan(*Pair.Value, Levels - 1))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+}
+
+FString ConvertUtilities::CondenseJson(const TSharedRef<FJsonObject>& Object)
+{
+	if (!NestsDeeperThan(*Object, SafeNestingDepth))
+	{
+		FString condensed;
+		FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&condensed));
+		return condensed;
+	}
+	// The reader refuses it or may: the long way keeps the text exactly what it would be.
+	FString pretty;
+	FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&pretty));
+	return MinifyJson(pretty);
 }

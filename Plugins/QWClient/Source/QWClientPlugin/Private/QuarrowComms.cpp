@@ -654,7 +654,7 @@ QuarrowComms::FPacketRef QuarrowComms::BuildPacket()
 	return packet;
 }
 
-FString QuarrowComms::GetDataString(const FPacket& packet, uint64 packetId) const
+TSharedRef<FJsonObject> QuarrowComms::MakePacketObject(const FPacket& packet, uint64 packetId) const
 {
 	TArray<TSharedPtr<FJsonValue>> messages;
 	messages.Reserve(packet.Num());
@@ -668,11 +668,20 @@ FString QuarrowComms::GetDataString(const FPacket& packet, uint64 packetId) cons
 	root->SetStringField(OperationParam::ServiceMessageSessionId.getValue(), m_sessionId);
 	root->SetStringField(OperationParam::AuthenticateServiceAuthenticateGameId.getValue(), m_appId);
 	root->SetArrayField(OperationParam::ServiceMessageMessages.getValue(), std::move(messages));
+	return root;
+}
 
+FString QuarrowComms::GetDataString(const FPacket& packet, uint64 packetId) const
+{
 	FString text;
 	const auto writer = TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&text);
-	FJsonSerializer::Serialize(root, writer);
+	FJsonSerializer::Serialize(MakePacketObject(packet, packetId), writer);
 	return text;
+}
+
+FString QuarrowComms::GetBodyString(const FPacket& packet, uint64 packetId) const
+{
+	return ConvertUtilities::CondenseJson(MakePacketObject(packet, packetId));
 }
 
 FHttpRequestRef QuarrowComms::CreateHttpRequest() const
@@ -699,7 +708,7 @@ FHttpRequestRef QuarrowComms::SendPacket(const FPacketRef& packet)
 	const uint64 packetId = m_packetId;
 	++m_packetId;
 
-	const FString body = ConvertUtilities::MinifyJson(GetDataString(*packet, packetId));
+	const FString body = GetBodyString(*packet, packetId);
 	if (m_isLoggingEnabled)
 	{
 		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(body));

@@ -2,6 +2,8 @@
 
 #include "CoreMinimal.h"
 
+class FJsonObject;
+
 // Conversions between engine strings and bytes, gzip compression of request bodies and
 // condensing of JSON text. Stateless; safe on any thread.
 class QWCLIENTPLUGIN_API ConvertUtilities
@@ -24,4 +26,8 @@ public:
 
 	// The condensed form of a JSON object text; any other text comes back unchanged.
 	static FString MinifyJson(const FString& InJson);
+
+	// The text that MinifyJson makes of the object's pretty text, written straight from the
+	// object: byte for byte the same, without writing, reading and writing it again.
+	static FString CondenseJson(const TSharedRef<FJsonObject>& Object);
 };

@@ -119,7 +119,11 @@ private:
 	// Bundling and sending.
 	void CreateAndSendNextRequestBundle();
 	FPacketRef BuildPacket();
+	TSharedRef<FJsonObject> MakePacketObject(const FPacket& packet, uint64 packetId) const;
+	// The packet's pretty text, as the log of a packet that is not sent shows it.
 	FString GetDataString(const FPacket& packet, uint64 packetId) const;
+	// The packet's condensed text: the body that is signed and sent.
+	FString GetBodyString(const FPacket& packet, uint64 packetId) const;
 	FHttpRequestRef SendPacket(const FPacketRef& packet);
 	FHttpRequestRef CreateHttpRequest() const;
 

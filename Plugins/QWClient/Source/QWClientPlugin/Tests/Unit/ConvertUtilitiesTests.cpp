@@ -1,10 +1,14 @@
 #include "ConvertUtilities.h"
 
+#include "Dom/JsonObject.h"
 #include "Logging/LogMacros.h"
+#include "Policies/PrettyJsonPrintPolicy.h"
+#include "Serialization/JsonSerializer.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -161,5 +165,92 @@ TEST(ConvertUtilities, MinifyJsonCondensesObjectsAndReturnsAnythingElseUnchanged
 	for (const FString& Text : Unchanged)
 	{
 		EXPECT_TRUE(ConvertUtilities::MinifyJson(Text).Equals(Text, ESearchCase::CaseSensitive)) << ToUtf8(Text);
+	}
+}
+
+namespace
+{
+	FString PrettyOf(const TSharedRef<FJsonObject>& Object)
+	{
+		FString Text;
+		FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&Text));
+		return Text;
+	}
+
+	// An object holding Depth levels of arrays and objects in turn, with a string at the bottom.
+	TSharedRef<FJsonObject> Nested(int32 Depth)
+	{
+		TSharedPtr<FJsonValue> Value = MakeShared<FJsonValueString>(TEXT("bottom"));
+		for (int32 Level = 1; Level < Depth; ++Level)
+		{
+			if (Level % 2)
+			{
+				Value = MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{ Value });
+			}
+			else
+			{
+				TSharedRef<FJsonObject> Inner = MakeShared<FJsonObject>();
+				Inner->SetField(TEXT("k"), Value);
+				Value = MakeShared<FJsonValueObject>(Inner.ToSharedPtr());
+			}
+		}
+		TSharedRef<FJsonObject> Root = MakeShared<FJsonObject>();
+		Root->SetField(TEXT("deep"), Value);
+		return Root;
+	}
+}
+
+// The packet body is written condensed from the tree; it must be the very text that condensing
+// the pretty text gives, also where the reader would refuse or change what the writer wrote.
+TEST(ConvertUtilities, CondenseJsonWritesWhatMinifyJsonMakesOfThePrettyText)
+{
+	std::vector<std::pair<const char*, TSharedRef<FJsonObject>>> Cases;
+	auto Add = [&Cases](const char* Name, const TFunction<void(FJsonObject&)>& Fill)
+	{
+		TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+		Fill(*Object);
+		Cases.emplace_back(Name, Object);
+	};
+	Add("empty", [](FJsonObject&) {});
+	Add("escapes", [](FJsonObject& O) {
+		O.SetStringField(TEXT("s"), FString(TEXT("q\"b\\s/ \n\r\t\b\f")) + FString(1, u"\u0001") + FString(1, u"\u001f"));
+		O.SetStringField(TEXT(""), TEXT("empty key"));
+		O.SetStringField(TEXT("zero"), FString(3, u"a\0b"));
+	});
+	Add("non-ASCII", [](FJsonObject& O) {
+		O.SetStringField(TEXT("accents"), FString(u"\u00e9t\u00e9 \u4e2d"));
+		O.SetStringField(TEXT("pair"), FString(u"\U0001F600"));
+		const TCHAR High[] = { u'a', static_cast<TCHAR>(0xD800), u'b' };
+		const TCHAR Low[] = { static_cast<TCHAR>(0xDC00) };
+		O.SetStringField(TEXT("high alone"), FString(3, High));
+		O.SetStringField(TEXT("low alone"), FString(1, Low));
+	});
+	Add("numbers", [](FJsonObject& O) {
+		const double Values[] = { 0.0, -0.0, 0.1, -3.0, 1e300, 1.5e-300, 5e-324, 123456789012345678.0, 9007199254740993.0,
+			std::numeric_limits<double>::max(), std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+			-std::numeric_limits<double>::infinity() };
+		TArray<TSharedPtr<FJsonValue>> Numbers;
+		for (double Value : Values) Numbers.Add(MakeShared<FJsonValueNumber>(Value));
+		O.SetArrayField(TEXT("n"), Numbers);
+	});
+	Add("kinds and order", [](FJsonObject& O) {
+		O.SetBoolField(TEXT("b"), true);
+		O.SetField(TEXT("z"), MakeShared<FJsonValueNull>());
+		O.SetArrayField(TEXT("empty"), {});
+		O.SetObjectField(TEXT("o"), MakeShared<FJsonObject>());
+		O.SetStringField(TEXT("Key"), TEXT("first"));
+		O.SetStringField(TEXT("key"), TEXT("replaces, in the first one's place"));
+	});
+	for (int32 Depth : { 100, 500, 501, 511, 512, 513, 520, 700 })
+	{
+		Cases.emplace_back("nesting", Nested(Depth));
+	}
+
+	for (const auto& [Name, Object] : Cases)
+	{
+		const FString Expected = ConvertUtilities::MinifyJson(PrettyOf(Object));
+		const FString Condensed = ConvertUtilities::CondenseJson(Object);
+		EXPECT_TRUE(Condensed.Equals(Expected, ESearchCase::CaseSensitive)) << Name << ": " << ToUtf8(Condensed).substr(0, 200);
+		EXPECT_EQ(ConvertUtilities::QWStringToBytesArray(Condensed), ConvertUtilities::QWStringToBytesArray(Expected)) << Name;
 	}
 }

@@ -1,7 +1,5 @@
-#include "CurlWorker.h"
+#include "CurlDriver.h"
 #include "HttpGzip.h"
-
-#include <pthread.h>
 
 #include <cstring>
 
@@ -118,7 +116,7 @@ namespace
 		FCurlTransfer& T = *static_cast<FCurlTransfer*>(User);
 		const uint64 Sent = static_cast<uint64>(UpNow);
 		const uint64 Received = static_cast<uint64>(DownNow);
-		// Only this thread writes the counts, so a relaxed look tells whether they moved.
+		// Only the driver writes the counts, so a relaxed look tells whether they moved.
 		if (Sent == T.BytesSent.load(std::memory_order_relaxed) && Received == T.BytesReceived.load(std::memory_order_relaxed)) return 0;
 		T.BytesSent.store(Sent, std::memory_order_relaxed);
 		T.BytesReceived.store(Received, std::memory_order_relaxed);
@@ -149,114 +147,71 @@ namespace
 	}
 }
 
-FCurlWorker::~FCurlWorker()
+FCurlDriver::~FCurlDriver()
 {
 	Stop();
 }
 
-bool FCurlWorker::Start()
+bool FCurlDriver::Start()
 {
-	if (Multi) return true;
-	Multi = curl_multi_init();
-	if (!Multi) return false;
-	bStopRequested = false;
-	Thread = std::thread([this]() { Run(); });
-	pthread_setname_np(Thread.native_handle(), "HttpWorker");
-	return true;
+	std::lock_guard<std::mutex> Guard(Lock);
+	if (!Multi) Multi = curl_multi_init();
+	return Multi != nullptr;
 }
 
-void FCurlWorker::Stop()
+void FCurlDriver::Stop()
 {
+	std::lock_guard<std::mutex> Guard(Lock);
 	if (!Multi) return;
-	{
-		std::lock_guard<std::mutex> Guard(Lock);
-		bStopRequested = true;
-	}
-	curl_multi_wakeup(Multi);
-	if (Thread.joinable()) Thread.join();
-
-	// Anything handed over after the thread's last look is cancelled unstarted.
-	std::vector<FCommand> Left;
-	{
-		std::lock_guard<std::mutex> Guard(Lock);
-		Left.swap(Commands);
-	}
-	for (FCommand& C : Left)
-	{
-		if (C.Kind == ECommand::Add && !C.Transfer->bDone.load()) Finish(C.Transfer, CURLE_ABORTED_BY_CALLBACK, true);
-	}
+	std::vector<std::shared_ptr<FCurlTransfer>> Left;
+	for (auto& Entry : Active) Left.push_back(Entry.second);
+	for (auto& T : Left) Finish(T, CURLE_ABORTED_BY_CALLBACK, true);
 	curl_multi_cleanup(Multi);
 	Multi = nullptr;
 }
 
-void FCurlWorker::Add(std::shared_ptr<FCurlTransfer> Transfer)
+void FCurlDriver::Add(std::shared_ptr<FCurlTransfer> Transfer)
 {
+	std::lock_guard<std::mutex> Guard(Lock);
 	Transfer->Activity = &Activity;
-	Push(ECommand::Add, std::move(Transfer));
-}
-
-void FCurlWorker::Cancel(std::shared_ptr<FCurlTransfer> Transfer)
-{
-	Push(ECommand::Cancel, std::move(Transfer));
-}
-
-void FCurlWorker::Push(ECommand Kind, std::shared_ptr<FCurlTransfer> Transfer)
-{
+	if (!Multi)
 	{
-		std::lock_guard<std::mutex> Guard(Lock);
-		Commands.push_back(FCommand{Kind, std::move(Transfer)});
+		Finish(Transfer, CURLE_ABORTED_BY_CALLBACK, true);
+		return;
 	}
-	curl_multi_wakeup(Multi);
+	Begin(Transfer);
+	Perform();
 }
 
-void FCurlWorker::Run()
+void FCurlDriver::Cancel(const std::shared_ptr<FCurlTransfer>& Transfer)
 {
-	while (true)
-	{
-		std::vector<FCommand> Local;
-		bool bStop = false;
-		{
-			std::lock_guard<std::mutex> Guard(Lock);
-			Local.swap(Commands);
-			bStop = bStopRequested;
-		}
-		for (FCommand& C : Local)
-		{
-			if (C.Kind == ECommand::Add)
-			{
-				Begin(C.Transfer);
-			}
-			else if (C.Transfer->Easy && Active.count(C.Transfer->Easy))
-			{
-				Finish(C.Transfer, CURLE_ABORTED_BY_CALLBACK, true);
-			}
-		}
-		if (bStop)
-		{
-			std::vector<std::shared_ptr<FCurlTransfer>> Left;
-			for (auto& Entry : Active) Left.push_back(Entry.second);
-			for (auto& T : Left) Finish(T, CURLE_ABORTED_BY_CALLBACK, true);
-			return;
-		}
+	std::lock_guard<std::mutex> Guard(Lock);
+	if (Transfer->Easy && Active.count(Transfer->Easy)) Finish(Transfer, CURLE_ABORTED_BY_CALLBACK, true);
+}
 
-		int Running = 0;
-		curl_multi_perform(Multi, &Running);
-		int Queued = 0;
-		while (CURLMsg* Msg = curl_multi_info_read(Multi, &Queued))
-		{
-			if (Msg->msg != CURLMSG_DONE) continue;
-			CURL* Easy = Msg->easy_handle;
-			const CURLcode Code = Msg->data.result;
-			const auto It = Active.find(Easy);
-			if (It == Active.end()) continue;
-			std::shared_ptr<FCurlTransfer> T = It->second;
-			Finish(T, Code, false);
-		}
-		curl_multi_poll(Multi, nullptr, 0, 1000, nullptr);
+void FCurlDriver::Pump()
+{
+	std::lock_guard<std::mutex> Guard(Lock);
+	if (!Active.empty()) Perform();
+}
+
+void FCurlDriver::Perform()
+{
+	int Running = 0;
+	curl_multi_perform(Multi, &Running);
+	int Queued = 0;
+	while (CURLMsg* Msg = curl_multi_info_read(Multi, &Queued))
+	{
+		if (Msg->msg != CURLMSG_DONE) continue;
+		const auto It = Active.find(Msg->easy_handle);
+		if (It == Active.end()) continue;
+		const CURLcode Code = Msg->data.result;
+		std::shared_ptr<FCurlTransfer> T = It->second;
+		Finish(T, Code, false);
 	}
 }
 
-void FCurlWorker::Begin(const std::shared_ptr<FCurlTransfer>& Transfer)
+void FCurlDriver::Begin(const std::shared_ptr<FCurlTransfer>& Transfer)
 {
 	const CURLcode Code = Configure(*Transfer);
 	if (Code != CURLE_OK)
@@ -272,7 +227,7 @@ void FCurlWorker::Begin(const std::shared_ptr<FCurlTransfer>& Transfer)
 	Active.emplace(Transfer->Easy, Transfer);
 }
 
-CURLcode FCurlWorker::Configure(FCurlTransfer& T)
+CURLcode FCurlDriver::Configure(FCurlTransfer& T)
 {
 	const FCurlTransferSpec& S = T.Spec;
 	T.Easy = curl_easy_init();
@@ -355,7 +310,7 @@ CURLcode FCurlWorker::Configure(FCurlTransfer& T)
 	return First;
 }
 
-void FCurlWorker::Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcode Code, bool bCancelled)
+void FCurlDriver::Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcode Code, bool bCancelled)
 {
 	FCurlTransfer& T = *Transfer;
 	FCurlTransferResult& R = T.Result;
