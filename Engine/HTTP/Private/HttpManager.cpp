@@ -102,8 +102,12 @@ int32 FHttpManager::GetNumActiveRequests() const
 
 void FHttpManager::Tick()
 {
-	// The tick function runs only while the module is running, so the driver is there.
-	Driver->Pump();
+	FCurlDriver* Running = nullptr;
+	{
+		std::lock_guard<std::mutex> Guard(Lock);
+		Running = Driver.get(); // null once a shutdown has begun
+	}
+	if (Running) Running->Pump();
 
 	// Nothing to take in while no transfer has new progress or a result to show.
 	const uint64 Activity = TransferActivity.load(std::memory_order_acquire);
