@@ -10,10 +10,11 @@
 #include <unordered_map>
 
 // Runs every transfer over one libcurl multi handle, on the thread that ticks the engine. A
-// new transfer is begun and driven at once, so that its request leaves within ProcessRequest;
-// after that each engine tick drives libcurl without blocking (curl_multi_perform) and finishes
-// what is done. No thread waits for the network and no transfer ever crosses a thread, so a
-// request costs no wake-up of another thread on its way out or on its way back.
+// new transfer is begun and driven at once, so that on an open connection its request leaves
+// within ProcessRequest; after that each engine tick drives libcurl without blocking
+// (curl_multi_perform) and finishes what is done. No thread waits for the network and no
+// transfer ever crosses a thread, so a request costs no wake-up of another thread on its way
+// out or on its way back.
 //
 // The lock makes the calls safe from any thread; the engine makes them on the game thread.
 class FCurlDriver
