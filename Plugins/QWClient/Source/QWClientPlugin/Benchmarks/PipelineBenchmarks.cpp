@@ -554,40 +554,55 @@ namespace
 	}
 }
 
+namespace
+{
+	// Posts signed packets of the same ten calls, each with its own id, in the session of a login
+	// of their own, and reports the rate. Post(Packet, Live) is true when the backend accepted it;
+	// only the posts are timed.
+	template <typename FPost>
+	void RunTransportRate(benchmark::State& State, uint64 FirstPacketId, FPost&& Post)
+	{
+		FBackendProcess* Process = Backend();
+		if (!Process)
+		{
+			State.SkipWithError("the local backend did not start");
+			return;
+		}
+		FLiveClient Live(Process->DispatcherUrl());
+		if (!Live.bReady)
+		{
+			State.SkipWithError("the login failed");
+			return;
+		}
+		const FString SessionId = Live.Client.getSessionId();
+		int64 Packets = 0;
+		int64 Failures = 0;
+		uint64 PacketId = FirstPacketId;
+		for (auto _ : State)
+		{
+			State.PauseTiming();
+			const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
+			State.ResumeTiming();
+			Failures += Post(Packet, Live) ? 0 : 1;
+			++Packets;
+		}
+		State.SetItemsProcessed(Packets);
+		State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
+		if (Failures != 0)
+		{
+			State.SkipWithError("posts failed");
+		}
+	}
+}
+
 static void BM_PacketRate_RawCurl(benchmark::State& State)
 {
-	FBackendProcess* Process = Backend();
-	if (!Process)
+	std::optional<FRawPoster> Raw;
+	if (FBackendProcess* Process = Backend())
 	{
-		State.SkipWithError("the local backend did not start");
-		return;
+		Raw.emplace(Process->DispatcherUrl());
 	}
-	// The same login, for a session; then packets of the same ten calls, each with its own id.
-	FLiveClient Live(Process->DispatcherUrl());
-	if (!Live.bReady)
-	{
-		State.SkipWithError("the login failed");
-		return;
-	}
-	const FString SessionId = Live.Client.getSessionId();
-	FRawPoster Raw(Process->DispatcherUrl());
-	int64 Packets = 0;
-	int64 Failures = 0;
-	uint64 PacketId = 1000000;
-	for (auto _ : State)
-	{
-		State.PauseTiming();
-		const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
-		State.ResumeTiming();
-		Failures += Raw.Post(Packet) ? 0 : 1;
-		++Packets;
-	}
-	State.SetItemsProcessed(Packets);
-	State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
-	if (Failures != 0)
-	{
-		State.SkipWithError("raw posts failed");
-	}
+	RunTransportRate(State, 1000000, [&Raw](const FSignedPacket& Packet, FLiveClient&) { return Raw->Post(Packet); });
 }
 BENCHMARK(BM_PacketRate_RawCurl)->UseRealTime()->MinTime(3.0);
 
@@ -595,37 +610,8 @@ BENCHMARK(BM_PacketRate_RawCurl)->UseRealTime()->MinTime(3.0);
 // loop: what the transport costs without the pipeline's own work.
 static void BM_PacketRate_HttpModuleOnly(benchmark::State& State)
 {
-	FBackendProcess* Process = Backend();
-	if (!Process)
-	{
-		State.SkipWithError("the local backend did not start");
-		return;
-	}
-	FLiveClient Live(Process->DispatcherUrl());
-	if (!Live.bReady)
-	{
-		State.SkipWithError("the login failed");
-		return;
-	}
-	const FString SessionId = Live.Client.getSessionId();
-	const FString Url(Process->DispatcherUrl());
-	int64 Packets = 0;
-	int64 Failures = 0;
-	uint64 PacketId = 2000000;
-	for (auto _ : State)
-	{
-		State.PauseTiming();
-		const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
-		State.ResumeTiming();
-		Failures += PostThroughModule(Url, Packet, Live) ? 0 : 1;
-		++Packets;
-	}
-	State.SetItemsProcessed(Packets);
-	State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
-	if (Failures != 0)
-	{
-		State.SkipWithError("posts failed");
-	}
+	const FString Url(Backend() ? FString(Backend()->DispatcherUrl()) : FString());
+	RunTransportRate(State, 2000000, [&Url](const FSignedPacket& Packet, FLiveClient& Live) { return PostThroughModule(Url, Packet, Live); });
 }
 BENCHMARK(BM_PacketRate_HttpModuleOnly)->UseRealTime()->MinTime(3.0);
 
