@@ -393,23 +393,36 @@ namespace
 			Client.runCallbacks();
 		}
 	};
+
+	// Signs a client of the local backend in, into Live, with its heartbeat out of the way of the
+	// run. False, with the benchmark skipped, when the backend or the login failed.
+	bool SignIn(benchmark::State& State, std::optional<FLiveClient>& Live)
+	{
+		FBackendProcess* Process = Backend();
+		if (!Process)
+		{
+			State.SkipWithError("the local backend did not start");
+			return false;
+		}
+		Live.emplace(Process->DispatcherUrl());
+		if (!Live->bReady)
+		{
+			State.SkipWithError("the login failed");
+			return false;
+		}
+		Live->Client.getComms()->SetHeartbeatInterval(100000);
+		return true;
+	}
 }
 
 static void BM_PacketRate_Pipeline(benchmark::State& State)
 {
-	FBackendProcess* Process = Backend();
-	if (!Process)
+	std::optional<FLiveClient> Signed;
+	if (!SignIn(State, Signed))
 	{
-		State.SkipWithError("the local backend did not start");
 		return;
 	}
-	FLiveClient Live(Process->DispatcherUrl());
-	if (!Live.bReady)
-	{
-		State.SkipWithError("the login failed");
-		return;
-	}
-	Live.Client.getComms()->SetHeartbeatInterval(100000);
+	FLiveClient& Live = *Signed;
 	int64 Packets = 0;
 	// Where a packet's time goes: queueing the calls and the frame that sends them ("send"), the
 	// engine frames until its request has finished ("wire"), and the frame that reports the
@@ -562,18 +575,12 @@ namespace
 	template <typename FPost>
 	void RunTransportRate(benchmark::State& State, uint64 FirstPacketId, FPost&& Post)
 	{
-		FBackendProcess* Process = Backend();
-		if (!Process)
+		std::optional<FLiveClient> Signed;
+		if (!SignIn(State, Signed))
 		{
-			State.SkipWithError("the local backend did not start");
 			return;
 		}
-		FLiveClient Live(Process->DispatcherUrl());
-		if (!Live.bReady)
-		{
-			State.SkipWithError("the login failed");
-			return;
-		}
+		FLiveClient& Live = *Signed;
 		const FString SessionId = Live.Client.getSessionId();
 		int64 Packets = 0;
 		int64 Failures = 0;
@@ -625,21 +632,15 @@ BENCHMARK(BM_PacketRate_HttpModuleOnly)->UseRealTime()->MinTime(3.0);
 
 static void BM_PacketRate_SideBySide(benchmark::State& State)
 {
+	std::optional<FLiveClient> SignedPipeline;
+	std::optional<FLiveClient> SignedTransport; // the session of the raw and module posts
+	if (!SignIn(State, SignedPipeline) || !SignIn(State, SignedTransport))
+	{
+		return;
+	}
+	FLiveClient& Pipeline = *SignedPipeline;
+	FLiveClient& Transport = *SignedTransport;
 	FBackendProcess* Process = Backend();
-	if (!Process)
-	{
-		State.SkipWithError("the local backend did not start");
-		return;
-	}
-	FLiveClient Pipeline(Process->DispatcherUrl());
-	FLiveClient Transport(Process->DispatcherUrl()); // the session of the raw and module posts
-	if (!Pipeline.bReady || !Transport.bReady)
-	{
-		State.SkipWithError("the login failed");
-		return;
-	}
-	Pipeline.Client.getComms()->SetHeartbeatInterval(100000);
-	Transport.Client.getComms()->SetHeartbeatInterval(100000);
 	const FString SessionId = Transport.Client.getSessionId();
 	const FString ModuleUrl(Process->DispatcherUrl());
 	FRawPoster Raw(Process->DispatcherUrl());
