@@ -3,6 +3,23 @@
 #include "SocketSubsystem.h"
 #include "Sockets.h"
 
+namespace
+{
+	// Asks for a buffer size; a smaller grant is the system's right and no failure.
+	bool ApplyBufferSize(FSocket& Socket, bool bReceive, int32 Size, const FString& Description)
+	{
+		if (Size <= 0) return true;
+		int32 Granted = 0;
+		const bool bSet = bReceive ? Socket.SetReceiveBufferSize(Size, Granted) : Socket.SetSendBufferSize(Size, Granted);
+		if (bSet)
+		{
+			UE_LOG(LogSockets, Verbose, TEXT("%s: %s buffer of %d bytes asked, %d granted"), *Description,
+				bReceive ? TEXT("receive") : TEXT("send"), Size, Granted);
+		}
+		return bSet;
+	}
+}
+
 FSocket* FSocketBuilderOptions::Build(const FName& SocketType, const FString& Description) const
 {
 	ISocketSubsystem* Subsystem = ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM);
@@ -10,20 +27,11 @@ FSocket* FSocketBuilderOptions::Build(const FName& SocketType, const FString& De
 	if (!Socket) return nullptr;
 
 	const TCHAR* Failed = nullptr;
-	int32 Granted = 0;
 	if (!bBlocking && !Socket->SetNonBlocking(true)) Failed = TEXT("make it non-blocking");
 	else if (bReusable && !Socket->SetReuseAddr(true)) Failed = TEXT("allow address reuse");
 	else if (bBroadcast && !Socket->SetBroadcast(true)) Failed = TEXT("allow broadcast");
-	else if (ReceiveBufferSize > 0)
-	{
-		if (!Socket->SetReceiveBufferSize(ReceiveBufferSize, Granted)) Failed = TEXT("set the receive buffer size");
-		else UE_LOG(LogSockets, Verbose, TEXT("%s: receive buffer %d bytes asked, %d granted"), *Description, ReceiveBufferSize, Granted);
-	}
-	if (!Failed && SendBufferSize > 0)
-	{
-		if (!Socket->SetSendBufferSize(SendBufferSize, Granted)) Failed = TEXT("set the send buffer size");
-		else UE_LOG(LogSockets, Verbose, TEXT("%s: send buffer %d bytes asked, %d granted"), *Description, SendBufferSize, Granted);
-	}
+	else if (!ApplyBufferSize(*Socket, true, ReceiveBufferSize, Description)) Failed = TEXT("set the receive buffer size");
+	else if (!ApplyBufferSize(*Socket, false, SendBufferSize, Description)) Failed = TEXT("set the send buffer size");
 	if (Failed)
 	{
 		UE_LOG(LogSockets, Warning, TEXT("%s: could not %s; no socket built"), *Description, Failed);

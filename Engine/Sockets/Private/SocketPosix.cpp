@@ -244,7 +244,16 @@ bool FSocketPosix::HasPendingData(uint32& PendingDataSize)
 {
 	PendingDataSize = 0;
 	if (Descriptor < 0) return false;
-	if (!IsStream() && (PollNow(Descriptor, POLLIN) & POLLIN) == 0) return false;
+	if (IsStream())
+	{
+		// Bytes left behind by a failed connection are not for reading.
+		UpdateConnecting();
+		if (Stream != EStream::Connected) return false;
+	}
+	else if ((PollNow(Descriptor, POLLIN) & POLLIN) == 0)
+	{
+		return false; // no datagram, not even an empty one
+	}
 	int Available = 0;
 	if (ioctl(Descriptor, FIONREAD, &Available) != 0 || Available < 0) Available = 0;
 	PendingDataSize = static_cast<uint32>(Available);

@@ -58,11 +58,11 @@ public:
 
 	// Starts a connection to Addr. Non-blocking: true when the connection was
 	// made or is under way (GetConnectionState then says which); blocking: true
-	// when it was made. False when it could not start: an invalid address, an
-	// IPv6 address on an IPv4-only socket, an immediate refusal, or a socket
-	// that is closed or has connected or tried to before; a stream socket then
-	// reports SCS_ConnectionError (except a closed one, or one whose connection
-	// is under way or made, which keep their state).
+	// when it was made. False when it could not start (an invalid address, an
+	// IPv6 address on an IPv4-only socket, an immediate refusal); a stream
+	// socket then reports SCS_ConnectionError. Also false, with the state left
+	// as it is, on a closed socket and on a stream socket that has connected or
+	// tried to before: one stream socket makes one connection.
 	virtual bool Connect(const FInternetAddr& Addr) = 0;
 
 	// Sends on a connected socket. Stream: true with BytesSent the bytes the

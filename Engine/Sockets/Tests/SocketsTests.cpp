@@ -83,6 +83,7 @@ namespace
 		FFd Sock;
 		int Port = 0;
 		int Family = AF_INET;
+		int Backlog = 4;
 
 		bool Open(int InFamily, int Type, int RcvBuf = 0)
 		{
@@ -107,7 +108,7 @@ namespace
 				Len = sizeof(A);
 			}
 			if (bind(Sock.Fd, reinterpret_cast<sockaddr*>(&Addr), Len) != 0) return false;
-			if (Type == SOCK_STREAM && listen(Sock.Fd, 4) != 0) return false;
+			if (Type == SOCK_STREAM && listen(Sock.Fd, Backlog) != 0) return false;
 			Len = sizeof(Addr);
 			getsockname(Sock.Fd, reinterpret_cast<sockaddr*>(&Addr), &Len);
 			Port = ntohs(Family == AF_INET ? reinterpret_cast<sockaddr_in&>(Addr).sin_port
@@ -163,6 +164,24 @@ namespace
 	std::string Received(const uint8* Data, int32 Count)
 	{
 		return std::string(reinterpret_cast<const char*>(Data), static_cast<size_t>(Count));
+	}
+
+	// A closed or failed stream socket: no bytes in or out, whatever is asked,
+	// and its state stays what it is.
+	void ExpectUnusable(FSocket& Socket, ESocketConnectionState State)
+	{
+		uint8 Buffer[16] = {};
+		int32 Count = -1;
+		uint32 Pending = 1;
+		EXPECT_FALSE(Socket.Recv(Buffer, sizeof(Buffer), Count));
+		EXPECT_EQ(Count, 0);
+		EXPECT_FALSE(Socket.Recv(Buffer, sizeof(Buffer), Count, ESocketReceiveFlags::Peek));
+		Count = -1;
+		EXPECT_FALSE(Socket.Send(Buffer, sizeof(Buffer), Count));
+		EXPECT_EQ(Count, 0);
+		EXPECT_FALSE(Socket.HasPendingData(Pending));
+		EXPECT_EQ(Pending, 0u);
+		EXPECT_EQ(Socket.GetConnectionState(), State);
 	}
 }
 
@@ -265,12 +284,16 @@ TEST(SocketSubsystem, MakesSocketsOfKnownTypesOnly)
 	EXPECT_EQ(Udp->GetConnectionState(), SCS_Connected);
 	EXPECT_FALSE(Udp->SetNoDelay(true));
 
-	// The system's own sizes come back, not the requests.
+	// The system's own sizes come back, not the requests: it caps a huge one.
 	int32 Size = 0;
-	EXPECT_TRUE(Udp->SetReceiveBufferSize(4096, Size));
+	EXPECT_TRUE(Udp->SetReceiveBufferSize(1 << 30, Size));
+	EXPECT_GT(Size, 0);
+	EXPECT_LT(Size, 1 << 30);
+	EXPECT_TRUE(Tcp->SetSendBufferSize(4096, Size));
 	EXPECT_GE(Size, 4096);
-	EXPECT_FALSE(Udp->SetReceiveBufferSize(-1, Size));
-	EXPECT_GE(Size, 4096);
+	const int32 Before = Size;
+	EXPECT_FALSE(Tcp->SetSendBufferSize(-1, Size));
+	EXPECT_EQ(Size, Before) << "a refused size leaves the one in use";
 }
 
 TEST(TcpSocket, ExchangesBytesAndPeeks)
@@ -303,12 +326,41 @@ TEST(TcpSocket, ExchangesBytesAndPeeks)
 
 	EXPECT_TRUE(Client.Close());
 	EXPECT_FALSE(Client.Close());
-	EXPECT_EQ(Client.GetConnectionState(), SCS_NotConnected);
-	EXPECT_FALSE(Client.Recv(Buffer, sizeof(Buffer), Read));
-	int32 Sent = -1;
-	EXPECT_FALSE(Client.Send(Buffer, 1, Sent));
-	EXPECT_EQ(Sent, 0);
-	EXPECT_FALSE(Client.HasPendingData(Pending));
+	ExpectUnusable(Client, SCS_NotConnected);
+}
+
+TEST(TcpSocket, ConnectUnderWayOnlyWaits)
+{
+	// A listener whose queue is full drops further connection requests, so the
+	// second connect stays under way until the first is accepted.
+	FPeer Listener;
+	Listener.Backlog = 0;
+	ASSERT_TRUE(Listener.Open(AF_INET, SOCK_STREAM));
+	FSocketPtr First = MakeTcp();
+	ASSERT_TRUE(First && First->Connect(*Listener.Addr()));
+	ASSERT_TRUE(WaitFor([&] { return First->GetConnectionState() == SCS_Connected; }));
+	FSocketPtr Second = MakeTcp();
+	ASSERT_TRUE(Second && Second->Connect(*Listener.Addr()));
+
+	uint8 Buffer[16] = {'x'};
+	int32 Count = -1;
+	uint32 Pending = 1;
+	EXPECT_EQ(Second->GetConnectionState(), SCS_NotConnected);
+	EXPECT_TRUE(Second->Recv(Buffer, sizeof(Buffer), Count));
+	EXPECT_EQ(Count, 0);
+	EXPECT_TRUE(Second->Send(Buffer, 1, Count));
+	EXPECT_EQ(Count, 0);
+	EXPECT_FALSE(Second->HasPendingData(Pending));
+	EXPECT_FALSE(Second->Connect(*Listener.Addr())) << "one connect at a time";
+	EXPECT_EQ(Second->GetConnectionState(), SCS_NotConnected);
+
+	FFd FirstServer = Listener.Accept();
+	ASSERT_GE(FirstServer.Fd, 0);
+	ASSERT_TRUE(WaitFor([&] { return Second->GetConnectionState() == SCS_Connected; })) << "the system asks again";
+	FFd SecondServer = Listener.Accept();
+	ASSERT_GE(SecondServer.Fd, 0);
+	ASSERT_TRUE(SendAll(*Second, "late"));
+	EXPECT_TRUE(WaitFor([&] { return ReadAvailable(SecondServer.Fd) == "late"; }));
 }
 
 TEST(TcpSocket, RefusedOrImpossibleConnectIsAnErrorForGood)
@@ -338,12 +390,7 @@ TEST(TcpSocket, RefusedOrImpossibleConnectIsAnErrorForGood)
 		Socket->Connect(*C.Target);
 		ASSERT_TRUE(WaitFor([&] { return Socket->GetConnectionState() == SCS_ConnectionError; }));
 
-		uint8 Buffer[16];
-		int32 Count = -1;
-		EXPECT_FALSE(Socket->Recv(Buffer, sizeof(Buffer), Count));
-		EXPECT_EQ(Count, 0);
-		EXPECT_FALSE(Socket->Send(Buffer, sizeof(Buffer), Count));
-		EXPECT_EQ(Count, 0);
+		ExpectUnusable(*Socket, SCS_ConnectionError);
 		EXPECT_FALSE(Socket->Connect(*C.Target)) << "a failed socket does not try again";
 		EXPECT_EQ(Socket->GetConnectionState(), SCS_ConnectionError);
 	}
@@ -399,13 +446,7 @@ TEST(TcpSocket, PeerCloseAndResetShowInRecvAndState)
 			EXPECT_EQ(Read, 0);
 		}
 
-		// It stays failed, whatever is called.
-		int32 Sent = -1;
-		EXPECT_FALSE(Client.Send(Buffer, 4, Sent));
-		EXPECT_EQ(Sent, 0);
-		EXPECT_FALSE(Client.Recv(Buffer, sizeof(Buffer), Read, ESocketReceiveFlags::Peek));
-		EXPECT_FALSE(Client.HasPendingData(Pending));
-		EXPECT_EQ(Client.GetConnectionState(), SCS_ConnectionError);
+		ExpectUnusable(Client, SCS_ConnectionError);
 	}
 }
 
