@@ -21,7 +21,7 @@
 //   state of the connection           GetConnectionState   Recv                   Send
 //   never connected, or closed        SCS_NotConnected     false, 0 bytes         false, 0 bytes
 //   connect under way                 SCS_NotConnected     true, 0 bytes          true, 0 bytes
-//   connected, nothing received yet   SCS_Connected        true, 0 bytes          true, bytes taken
+//   connected, nothing waiting        SCS_Connected        true, 0 bytes          true, bytes taken
 //   connected, bytes waiting          SCS_Connected        true, bytes read       true, bytes taken
 //   failed (see below)                SCS_ConnectionError  false, 0 bytes         false, 0 bytes
 //
@@ -37,7 +37,9 @@
 // From then on GetConnectionState returns SCS_ConnectionError and Recv and
 // Send return false, until Close (after which the state is SCS_NotConnected).
 // Nothing else ever leaves SCS_ConnectionError, so a caller that polls the state
-// sees the failure as soon as it happened and can report it once.
+// sees the failure at its first poll after the system learned of it (no read
+// needed), and keeps seeing it: reporting it once is a matter of noting that it
+// has been reported.
 //
 // Datagram sockets: GetConnectionState is SCS_Connected from creation until
 // Close (a datagram socket is usable without a peer), SCS_NotConnected after.
