@@ -77,7 +77,7 @@ public:
 	// Runs the function at the start of the next pump that serves the request pipeline (ALL or
 	// REST), in the order of the calls; functions queued while they run wait for the pump after.
 	// Dropped unrun when the client is destroyed first. For client-side reports of requests that
-	// were never queued, so that they reach their callbacks like every other result.
+	// were never queued, so that they reach their callbacks like every other result. Game thread.
 	void runOnNextPump(TFunction<void()> function);
 
 	// --- Pass-throughs to the request pipeline ------------------------------------------------------

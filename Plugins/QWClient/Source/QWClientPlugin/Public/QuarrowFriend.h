@@ -7,7 +7,6 @@
 class QuarrowClient;
 class IServerCallback;
 class ServiceOperation;
-class ServiceRequest;
 
 // The platform whose friends a friend request concerns, sent as "All", "quarrow" or "Facebook".
 UENUM(BlueprintType)

@@ -131,6 +131,30 @@ protected:
 		ASSERT_TRUE(Client->isAuthenticated());
 		ASSERT_EQ(GWorld, nullptr);
 	}
+
+	// Two registrations with an empty token and a callback ("first" by platform, "second" by
+	// text), and one without a callback.
+	void RegisterEmptyTokens()
+	{
+		QuarrowPushNotification* Push = Client->getPushNotificationService();
+		Push->registerPushNotificationDeviceToken(EQWPlatform::IOS, TEXT(""), &NewCallback(TEXT("first")));
+		Push->registerPushNotificationDeviceToken(TEXT("WEB"), TEXT(""), &NewCallback(TEXT("second")));
+		Push->registerPushNotificationDeviceToken(TEXT("WEB"), TEXT(""), nullptr);
+	}
+
+	void ExpectInvalidTokenErrors() const
+	{
+		ASSERT_EQ(Reports.size(), 2u);
+		for (size_t Index = 0; Index < 2; ++Index)
+		{
+			EXPECT_EQ(ToUtf8(Reports[Index].Tag), Index == 0 ? "first" : "second");
+			EXPECT_EQ(ToUtf8(Reports[Index].Service), "pushNotification");
+			EXPECT_EQ(ToUtf8(Reports[Index].Operation), "REGISTER");
+			EXPECT_EQ(Reports[Index].Status, 400);
+			EXPECT_EQ(Reports[Index].Reason, 40419);
+			EXPECT_EQ(ToUtf8(Reports[Index].Json), InvalidTokenError);
+		}
+	}
 };
 
 TEST_F(SocialServiceTest, EveryServiceIsMadeOnceAndBelongsToItsClient)
@@ -224,27 +248,13 @@ TEST_F(SocialServiceTest, ReportsWaitingForThePumpAreDroppedWithTheirClient)
 
 TEST_F(SocialServiceTest, EmptyDeviceTokenWithoutAWorldIsReportedOnceAtTheNextPump)
 {
-	QuarrowPushNotification* Push = Client->getPushNotificationService();
-	FRecordingCallback& ByPlatform = NewCallback(TEXT("platform"));
-	FRecordingCallback& ByText = NewCallback(TEXT("text"));
 	const int32 PacketsBefore = Http.Num();
-	Push->registerPushNotificationDeviceToken(EQWPlatform::IOS, TEXT(""), &ByPlatform);
-	Push->registerPushNotificationDeviceToken(TEXT("WEB"), TEXT(""), &ByText);
-	Push->registerPushNotificationDeviceToken(TEXT("WEB"), TEXT(""), nullptr);
+	RegisterEmptyTokens();
 	EXPECT_TRUE(Reports.empty());
 
 	Pump();
 	EXPECT_EQ(Http.Num(), PacketsBefore);
-	ASSERT_EQ(Reports.size(), 2u);
-	for (size_t Index = 0; Index < 2; ++Index)
-	{
-		EXPECT_EQ(ToUtf8(Reports[Index].Tag), Index == 0 ? "platform" : "text");
-		EXPECT_EQ(ToUtf8(Reports[Index].Service), "pushNotification");
-		EXPECT_EQ(ToUtf8(Reports[Index].Operation), "REGISTER");
-		EXPECT_EQ(Reports[Index].Status, 400);
-		EXPECT_EQ(Reports[Index].Reason, 40419);
-		EXPECT_EQ(ToUtf8(Reports[Index].Json), InvalidTokenError);
-	}
+	ExpectInvalidTokenErrors();
 	for (int32 Frame = 0; Frame < 3; ++Frame)
 	{
 		FEngineLoop::Tick();
@@ -259,13 +269,8 @@ TEST_F(SocialServiceTest, EmptyDeviceTokenIsReportedByAOneShotWorldTimerAfterTen
 	ASSERT_EQ(GWorld, World);
 	FEngineLoop::Tick();
 
-	QuarrowPushNotification* Push = Client->getPushNotificationService();
-	FRecordingCallback& First = NewCallback(TEXT("first"));
-	FRecordingCallback& Second = NewCallback(TEXT("second"));
 	const int32 PacketsBefore = Http.Num();
-	Push->registerPushNotificationDeviceToken(EQWPlatform::GOOGLE_PLAY_ANDROID, TEXT(""), &First);
-	Push->registerPushNotificationDeviceToken(TEXT("IOS"), TEXT(""), &Second);
-	Push->registerPushNotificationDeviceToken(TEXT("IOS"), TEXT(""), nullptr);
+	RegisterEmptyTokens();
 	EXPECT_EQ(World->GetTimerManager().GetNumTimers(), 2) << "one timer per registration with a callback";
 
 	Pump();
@@ -278,17 +283,7 @@ TEST_F(SocialServiceTest, EmptyDeviceTokenIsReportedByAOneShotWorldTimerAfterTen
 
 	Clock->Advance(0.002);
 	FEngineLoop::Tick();
-	ASSERT_EQ(Reports.size(), 2u);
-	EXPECT_EQ(ToUtf8(Reports[0].Tag), "first");
-	EXPECT_EQ(ToUtf8(Reports[1].Tag), "second");
-	for (const FReport& Report : Reports)
-	{
-		EXPECT_EQ(ToUtf8(Report.Service), "pushNotification");
-		EXPECT_EQ(ToUtf8(Report.Operation), "REGISTER");
-		EXPECT_EQ(Report.Status, 400);
-		EXPECT_EQ(Report.Reason, 40419);
-		EXPECT_EQ(ToUtf8(Report.Json), InvalidTokenError);
-	}
+	ExpectInvalidTokenErrors();
 	EXPECT_EQ(World->GetTimerManager().GetNumTimers(), 0);
 
 	Clock->Advance(1.0);
