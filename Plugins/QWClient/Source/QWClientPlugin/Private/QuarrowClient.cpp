@@ -4,19 +4,32 @@
 #include "Misc/Guid.h"
 #include "Misc/SecureHash.h"
 #include "QWClientPlugin.h"
+#include "QuarrowAsyncMatch.h"
 #include "QuarrowAuthentication.h"
+#include "QuarrowChat.h"
 #include "QuarrowComms.h"
 #include "QuarrowFile.h"
+#include "QuarrowFriend.h"
 #include "QuarrowFunctionLibrary.h"
+#include "QuarrowGroup.h"
+#include "QuarrowGroupFile.h"
 #include "QuarrowIdentity.h"
+#include "QuarrowLeaderboard.h"
+#include "QuarrowMatchmaking.h"
+#include "QuarrowMessaging.h"
+#include "QuarrowOneWayMatch.h"
 #include "QuarrowPlayerState.h"
+#include "QuarrowPresence.h"
+#include "QuarrowPushNotification.h"
 #include "QuarrowRTTComms.h"
 #include "QuarrowRelayComms.h"
 #include "QuarrowTime.h"
 #include "QuarrowTimeUtils.h"
+#include "QuarrowTournament.h"
 #include "ServerCall.h"
 
 #include <cstring>
+#include <utility>
 
 const FString QuarrowClient::s_quarrowClientVersion(QWClientLibraryVersion);
 
@@ -176,6 +189,16 @@ QuarrowClient::QuarrowClient()
 	m_relayComms = new QuarrowRelayComms(this);
 }
 
+namespace
+{
+	template <typename ServiceType>
+	void DeleteService(ServiceType*& slot)
+	{
+		delete slot;
+		slot = nullptr;
+	}
+}
+
 QuarrowClient::~QuarrowClient()
 {
 	delete m_comms;
@@ -195,6 +218,18 @@ QuarrowClient::~QuarrowClient()
 	m_identityService = nullptr;
 	delete m_fileService;
 	m_fileService = nullptr;
+	DeleteService(m_leaderboardService);
+	DeleteService(m_asyncMatchService);
+	DeleteService(m_friendService);
+	DeleteService(m_matchmakingService);
+	DeleteService(m_oneWayMatchService);
+	DeleteService(m_pushNotificationService);
+	DeleteService(m_groupService);
+	DeleteService(m_tournamentService);
+	DeleteService(m_presenceService);
+	DeleteService(m_chatService);
+	DeleteService(m_messagingService);
+	DeleteService(m_groupFileService);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -388,6 +423,18 @@ QuarrowPlayerState* QuarrowClient::getPlayerStateService() { return GetOrCreateS
 QuarrowTime* QuarrowClient::getTimeService() { return GetOrCreateService(m_timeService, this); }
 QuarrowIdentity* QuarrowClient::getIdentityService() { return GetOrCreateService(m_identityService, this); }
 QuarrowFile* QuarrowClient::getFileService() { return GetOrCreateService(m_fileService, this); }
+QuarrowLeaderboard* QuarrowClient::getLeaderboardService() { return GetOrCreateService(m_leaderboardService, this); }
+QuarrowAsyncMatch* QuarrowClient::getAsyncMatchService() { return GetOrCreateService(m_asyncMatchService, this); }
+QuarrowFriend* QuarrowClient::getFriendService() { return GetOrCreateService(m_friendService, this); }
+QuarrowMatchmaking* QuarrowClient::getMatchmakingService() { return GetOrCreateService(m_matchmakingService, this); }
+QuarrowOneWayMatch* QuarrowClient::getOneWayMatchService() { return GetOrCreateService(m_oneWayMatchService, this); }
+QuarrowPushNotification* QuarrowClient::getPushNotificationService() { return GetOrCreateService(m_pushNotificationService, this); }
+QuarrowGroup* QuarrowClient::getGroupService() { return GetOrCreateService(m_groupService, this); }
+QuarrowTournament* QuarrowClient::getTournamentService() { return GetOrCreateService(m_tournamentService, this); }
+QuarrowPresence* QuarrowClient::getPresenceService() { return GetOrCreateService(m_presenceService, this); }
+QuarrowChat* QuarrowClient::getChatService() { return GetOrCreateService(m_chatService, this); }
+QuarrowMessaging* QuarrowClient::getMessagingService() { return GetOrCreateService(m_messagingService, this); }
+QuarrowGroupFile* QuarrowClient::getGroupFileService() { return GetOrCreateService(m_groupFileService, this); }
 
 // ---------------------------------------------------------------------------------------------
 // Requests, pump, pass-throughs
@@ -398,8 +445,22 @@ void QuarrowClient::sendRequest(ServerCall* serverCall)
 	m_comms->AddToQueue(TSharedRef<ServerCall, ESPMode::ThreadSafe>(serverCall));
 }
 
+void QuarrowClient::runOnNextPump(TFunction<void()> function)
+{
+	m_nextPumpFunctions.Add(std::move(function));
+}
+
 void QuarrowClient::runCallbacks(eQWUpdateType updateType)
 {
+	if (updateType != eQWUpdateType::RTT && updateType != eQWUpdateType::RS && m_nextPumpFunctions.Num() > 0)
+	{
+		TArray<TFunction<void()>> due = std::move(m_nextPumpFunctions);
+		m_nextPumpFunctions.Empty();
+		for (TFunction<void()>& function : due)
+		{
+			function();
+		}
+	}
 	switch (updateType)
 	{
 	case eQWUpdateType::RS:

@@ -111,6 +111,16 @@ ServiceRequest& ServiceRequest::json(const OperationParam& key, const TSharedRef
 	return *this;
 }
 
+ServiceRequest& ServiceRequest::numberUnless(const OperationParam& key, int64 value, int64 noneValue)
+{
+	return value != noneValue ? number(key, value) : *this;
+}
+
+ServiceRequest& ServiceRequest::optNested(const OperationParam& key, const ServiceRequest& inner)
+{
+	return inner._data->Values.Num() > 0 ? nested(key, inner) : *this;
+}
+
 void ServiceRequest::send(QuarrowClient* client, const ServiceName& service, const ServiceOperation& operation, IServerCallback* callback) const
 {
 	client->sendRequest(new ServerCall(service, operation, _data, callback));

@@ -69,6 +69,12 @@ public:
 	ServiceRequest& json(const OperationParam& key, const TSharedPtr<FJsonValue>& value);
 	ServiceRequest& json(const OperationParam& key, const TSharedRef<FJsonObject>& value);
 
+	// A JSON number, except when the value is the one that means "none": then nothing is written.
+	ServiceRequest& numberUnless(const OperationParam& key, int64 value, int64 noneValue);
+
+	// As nested(), but only when the inner request holds at least one key.
+	ServiceRequest& optNested(const OperationParam& key, const ServiceRequest& inner);
+
 	const TSharedRef<FJsonObject>& data() const { return _data; }
 
 	// Wraps the data in a new call of the service and operation and queues it on the client,

@@ -12,6 +12,18 @@ class QuarrowPlayerState;
 class QuarrowTime;
 class QuarrowIdentity;
 class QuarrowFile;
+class QuarrowLeaderboard;
+class QuarrowAsyncMatch;
+class QuarrowFriend;
+class QuarrowMatchmaking;
+class QuarrowOneWayMatch;
+class QuarrowPushNotification;
+class QuarrowGroup;
+class QuarrowTournament;
+class QuarrowPresence;
+class QuarrowChat;
+class QuarrowMessaging;
+class QuarrowGroupFile;
 class ServerCall;
 
 // The one object through which the game reaches the backend. It owns the request pipeline, the
@@ -44,12 +56,29 @@ public:
 	QuarrowTime* getTimeService();
 	QuarrowIdentity* getIdentityService();
 	QuarrowFile* getFileService();
+	QuarrowLeaderboard* getLeaderboardService();
+	QuarrowAsyncMatch* getAsyncMatchService();
+	QuarrowFriend* getFriendService();
+	QuarrowMatchmaking* getMatchmakingService();
+	QuarrowOneWayMatch* getOneWayMatchService();
+	QuarrowPushNotification* getPushNotificationService();
+	QuarrowGroup* getGroupService();
+	QuarrowTournament* getTournamentService();
+	QuarrowPresence* getPresenceService();
+	QuarrowChat* getChatService();
+	QuarrowMessaging* getMessagingService();
+	QuarrowGroupFile* getGroupFileService();
 
 	// --- Requests and pumping ---------------------------------------------------------------------
 	// Takes over a call made with operator new and queues it. Must not be null.
 	void sendRequest(ServerCall* serverCall);
 	// The single pump of the system, once per frame on the game thread.
 	void runCallbacks(eQWUpdateType updateType = eQWUpdateType::ALL);
+	// Runs the function at the start of the next pump that serves the request pipeline (ALL or
+	// REST), in the order of the calls; functions queued while they run wait for the pump after.
+	// Dropped unrun when the client is destroyed first. For client-side reports of requests that
+	// were never queued, so that they reach their callbacks like every other result. Game thread.
+	void runOnNextPump(TFunction<void()> function);
 
 	// --- Pass-throughs to the request pipeline ------------------------------------------------------
 	void enableLogging(bool shouldEnable);
@@ -89,6 +118,21 @@ private:
 	QuarrowTime* m_timeService = nullptr;
 	QuarrowIdentity* m_identityService = nullptr;
 	QuarrowFile* m_fileService = nullptr;
+	QuarrowLeaderboard* m_leaderboardService = nullptr;
+	QuarrowAsyncMatch* m_asyncMatchService = nullptr;
+	QuarrowFriend* m_friendService = nullptr;
+	QuarrowMatchmaking* m_matchmakingService = nullptr;
+	QuarrowOneWayMatch* m_oneWayMatchService = nullptr;
+	QuarrowPushNotification* m_pushNotificationService = nullptr;
+	QuarrowGroup* m_groupService = nullptr;
+	QuarrowTournament* m_tournamentService = nullptr;
+	QuarrowPresence* m_presenceService = nullptr;
+	QuarrowChat* m_chatService = nullptr;
+	QuarrowMessaging* m_messagingService = nullptr;
+	QuarrowGroupFile* m_groupFileService = nullptr;
+
+	// Waiting for the next pump (runOnNextPump).
+	TArray<TFunction<void()>> m_nextPumpFunctions;
 
 	FString m_appId;
 	FString m_releasePlatform;
