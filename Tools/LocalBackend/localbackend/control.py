@@ -1,5 +1,6 @@
 """The control API for tests: JSON over HTTP on its own loopback port."""
 
+import asyncio
 import dataclasses
 import json
 
@@ -91,6 +92,8 @@ class ControlSite:
         if not isinstance(body, dict):
             raise bad("body must be a JSON object")
         result = route(body, request)
+        if asyncio.iscoroutine(result):
+            result = await result
         return json_response(200, result)
 
     def health(self, body, request):
