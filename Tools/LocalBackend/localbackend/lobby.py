@@ -10,6 +10,8 @@ import asyncio
 import itertools
 import logging
 
+from . import control
+from .control import bad, number, settings_routes
 from .state import Refusal
 
 log = logging.getLogger("localbackend.lobby")
@@ -41,16 +43,14 @@ def default_regions():
     return [Region("local-near"), Region("local-far", 0.05), Region("local-refused", refuse=True)]
 
 
-class Settings:
-    def __init__(self):
-        self.membersNeeded = 2       # ready members that start a lobby
-        self.maxMembers = 8
-        self.startDelay = 0.0        # seconds from STARTING to ROOM_READY
-        self.requireRtt = True       # lobby calls need the caller's RTT connection
-        self.findTimeout = 10.0      # seconds a find waits for a lobby when timeoutSecs is not given
-
-    def to_json(self):
-        return dict(vars(self))
+class Settings(control.Settings):
+    FIELDS = {
+        "membersNeeded": (2, (1, 40, True)),      # ready members that start a lobby
+        "maxMembers": (8, (1, 40, True)),
+        "startDelay": (0.0, (0, 3600, False)),   # seconds from STARTING to ROOM_READY
+        "requireRtt": (True, bool),               # lobby calls need the caller's RTT connection
+        "findTimeout": (10.0, (0, 3600, False)),  # seconds a find waits for a lobby when timeoutSecs is not given
+    }
 
 
 class Member:
@@ -417,27 +417,7 @@ class Lobbies:
                           for f in self.finds.values()]}
 
 
-def control_routes(lobbies, bad, number):
-    def get_settings(body, request):
-        return lobbies.settings.to_json()
-
-    def set_settings(body, request):
-        s = lobbies.settings
-        unknown = set(body) - set(vars(s))
-        if unknown:
-            raise bad("unknown lobby settings: %s; known: %s" % (", ".join(sorted(unknown)), ", ".join(sorted(vars(s)))))
-        for key in ("membersNeeded", "maxMembers"):
-            if key in body:
-                setattr(s, key, number(body, key, 1, 40, integer=True))
-        for key in ("startDelay", "findTimeout"):
-            if key in body:
-                setattr(s, key, number(body, key, 0, 3600))
-        if "requireRtt" in body:
-            if not isinstance(body["requireRtt"], bool):
-                raise bad("'requireRtt' must be true or false")
-            s.requireRtt = body["requireRtt"]
-        return s.to_json()
-
+def control_routes(lobbies):
     def get_regions(body, request):
         return {"regions": [dict(r.to_json(), target=lobbies.target(r)) for r in lobbies.regions]}
 
@@ -468,11 +448,9 @@ def control_routes(lobbies, bad, number):
     def state(body, request):
         return lobbies.to_json()
 
-    return {
-        ("GET", "/lobby/settings"): get_settings,
-        ("POST", "/lobby/settings"): set_settings,
+    return {**settings_routes("/lobby/settings", lambda: lobbies.settings), **{
         ("GET", "/lobby/regions"): get_regions,
         ("POST", "/lobby/regions"): set_regions,
         ("POST", "/lobby/ping"): set_delay,
         ("GET", "/lobby/lobbies"): state,
-    }
+    }}

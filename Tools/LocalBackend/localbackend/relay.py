@@ -25,6 +25,9 @@ import struct
 import websockets
 from websockets.exceptions import ConnectionClosed
 
+from . import control
+from .control import bad, number, settings_routes, since
+from .httpcore import abort_with_reset
 from .state import EventLog
 
 log = logging.getLogger("localbackend.relay")
@@ -64,20 +67,18 @@ def packet(control, body=b""):
     return struct.pack(">HB", 3 + len(body), control) + body
 
 
-class Settings:
-    def __init__(self):
-        self.ack = True              # acknowledge reliable RELAY packets received over UDP
-        self.pong = True             # answer PING with PONG
-        self.rsmgResend = True       # over UDP, resend system messages until RSMG_ACK
-        self.split = 0               # TCP and WebSocket: > 0 cuts every outgoing packet into writes
-        #                              (WebSocket: binary messages) of at most this many bytes
-        self.coalesce = False        # WebSocket: what is sent in one go leaves as one binary message
-        self.log = True              # keep the packet log
-        self.udpTimeout = 10.0       # a UDP member that sends nothing for this long has left
-        self.endedLinger = 30.0      # links of an ended match are closed after this
-
-    def to_json(self):
-        return dict(vars(self))
+class Settings(control.Settings):
+    FIELDS = {
+        "ack": (True, bool),                 # acknowledge reliable RELAY packets received over UDP
+        "pong": (True, bool),                # answer PING with PONG
+        "rsmgResend": (True, bool),          # over UDP, resend system messages until RSMG_ACK
+        "split": (0, (0, 65535, True)),      # TCP and WebSocket: > 0 cuts every outgoing packet into writes
+        #                                      (WebSocket: binary messages) of at most this many bytes
+        "coalesce": (False, bool),           # WebSocket: what is sent in one go leaves as one binary message
+        "log": (True, bool),                 # keep the packet log
+        "udpTimeout": (10.0, (0.1, 3600, False)),   # a UDP member that sends nothing for this long has left
+        "endedLinger": (30.0, (0.1, 3600, False)),  # links of an ended match are closed after this
+    }
 
 
 class Slot:
@@ -241,14 +242,7 @@ class TcpLink(StreamLink, asyncio.Protocol):
             self.transport.close()
 
     def abort(self):
-        if self.transport is not None and not self.transport.is_closing():
-            sock = self.transport.get_extra_info("socket")
-            if sock is not None:
-                try:
-                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-                except OSError:
-                    pass
-            self.transport.abort()
+        abort_with_reset(self.transport)
 
 
 class WsLink(StreamLink):
@@ -311,15 +305,7 @@ class WsLink(StreamLink):
         self.wake.set()
 
     def abort(self):
-        transport = self.ws.transport
-        if transport is not None and not transport.is_closing():
-            sock = transport.get_extra_info("socket")
-            if sock is not None:
-                try:
-                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-                except OSError:
-                    pass
-            transport.abort()
+        abort_with_reset(self.ws.transport)
 
     def send_text(self, text):
         asyncio.ensure_future(self._send_text(text))
@@ -657,10 +643,22 @@ class RelayServer:
 
     # --- packets -------------------------------------------------------------------------
     def logged(self, link, direction, data):
-        if self.settings.log:
-            self.log.add(transport=link.kind, dir=direction, lobbyId=link.match.lobby_id if link.match else None,
-                         netId=link.slot.net_id if link.slot else None, control=data[2] if len(data) > 2 else None,
-                         length=len(data), hex=data[:MAX_LOGGED_BYTES].hex())
+        if not self.settings.log:
+            return
+        entry = {"transport": link.kind, "dir": direction, "lobbyId": link.match.lobby_id if link.match else None,
+                 "netId": link.slot.net_id if link.slot else None, "control": data[2] if len(data) > 2 else None,
+                 "length": len(data), "hex": data[:MAX_LOGGED_BYTES].hex()}
+        if entry["control"] == RELAY and len(data) >= 11:
+            flags = (data[3] << 8) | data[4]
+            entry["relay"] = {"reliable": bool(flags & 0x8000), "ordered": bool(flags & 0x4000),
+                              "channel": (flags >> 12) & 3, "packetId": flags & 0xFFF,
+                              "recipients": data[5:10].hex(), "sender": data[10]}
+        elif entry["control"] == RSMG and direction == "out" and len(data) >= 5:
+            entry["messageId"] = (data[3] << 8) | data[4]
+            entry["text"] = data[5:].decode("utf-8", "replace")
+        elif entry["control"] == CONNECT and direction == "in":
+            entry["text"] = data[3:].decode("latin-1")
+        self.log.add(**entry)
 
     def malformed(self, link, data, why):
         link.stats["malformed"] += 1
@@ -862,27 +860,9 @@ class RelayServer:
 
 # --- control API ------------------------------------------------------------------
 
-def control_routes(relay, bad, number):
-    def get_settings(body, request):
-        return relay.settings.to_json()
-
-    def set_settings(body, request):
-        s = relay.settings
-        unknown = set(body) - set(vars(s))
-        if unknown:
-            raise bad("unknown relay settings: %s; known: %s" % (", ".join(sorted(unknown)), ", ".join(sorted(vars(s)))))
-        for key in ("ack", "pong", "rsmgResend", "coalesce", "log"):
-            if key in body:
-                if not isinstance(body[key], bool):
-                    raise bad("'%s' must be true or false" % key)
-                setattr(s, key, body[key])
-        if "split" in body:
-            s.split = number(body, "split", 0, 65535, integer=True)
-        for key in ("udpTimeout", "endedLinger"):
-            if key in body:
-                setattr(s, key, number(body, key, 0.1, 3600))
-        relay.log.enabled = s.log
-        return s.to_json()
+def control_routes(relay):
+    def log_switched():
+        relay.log.enabled = relay.settings.log
 
     def create(body, request):
         lobby_id, members = body.get("lobbyId"), body.get("members")
@@ -911,11 +891,7 @@ def control_routes(relay, bad, number):
         return match.to_json()
 
     def get_faults(body, request):
-        try:
-            since = int(request.query.get("since", "0"))
-        except ValueError:
-            raise bad("'since' must be an integer")
-        return dict(relay.faults.to_json(), log=relay.faults.log.since(since))
+        return dict(relay.faults.to_json(), log=relay.faults.log.since(since(request)))
 
     def set_faults(body, request):
         unknown = set(body) - {"seed", "kinds", "in", "out", "reorderWait"}
@@ -989,15 +965,9 @@ def control_routes(relay, bad, number):
         return {"links": [link.describe() for link in links]}
 
     def relay_log(body, request):
-        try:
-            since = int(request.query.get("since", "0"))
-        except ValueError:
-            raise bad("'since' must be an integer")
-        return relay.log.since(since)
+        return relay.log.since(since(request))
 
-    return {
-        ("GET", "/relay/settings"): get_settings,
-        ("POST", "/relay/settings"): set_settings,
+    return {**settings_routes("/relay/settings", lambda: relay.settings, changed=log_switched), **{
         ("POST", "/relay/matches"): create,
         ("GET", "/relay/matches"): matches,
         ("POST", "/relay/end"): end,
@@ -1005,4 +975,4 @@ def control_routes(relay, bad, number):
         ("POST", "/relay/faults"): set_faults,
         ("POST", "/relay/act"): act,
         ("GET", "/relay/log"): relay_log,
-    }
+    }}

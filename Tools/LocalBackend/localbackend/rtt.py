@@ -16,14 +16,15 @@ import http
 import json
 import logging
 import secrets
-import socket
-import struct
 import urllib.parse
 
 import websockets
 from websockets.exceptions import ConnectionClosed
 from websockets.frames import OP_CONT, OP_TEXT
 
+from . import control
+from .control import bad, number, settings_routes, since
+from .httpcore import abort_with_reset
 from .state import EventLog, Refusal
 
 log = logging.getLogger("localbackend.rtt")
@@ -43,15 +44,20 @@ BAD_CONNECT = 40610
 REPLACED = 40611
 
 
-class Settings:
-    def __init__(self):
-        self.heartbeatSeconds = DEFAULT_HEARTBEAT_SECONDS
-        self.answerHeartbeats = True
-        self.fragmentSize = 0          # > 0: every pushed message goes out in fragments of this many characters
-        self.endpoints = None          # None: the default list (see Hub.endpoints)
+def _endpoints(value):
+    if value is not None and (not isinstance(value, list) or not all(
+            e in ("wss", "ws") or isinstance(e, dict) for e in value)):
+        raise bad("'endpoints' is null or a list of \"wss\", \"ws\" and endpoint objects")
+    return value
 
-    def to_json(self):
-        return dict(vars(self))
+
+class Settings(control.Settings):
+    FIELDS = {
+        "heartbeatSeconds": (DEFAULT_HEARTBEAT_SECONDS, (0, 3600, False)),
+        "answerHeartbeats": (True, bool),
+        "fragmentSize": (0, (0, None, True)),     # > 0: messages go out in fragments of this many characters
+        "endpoints": (None, _endpoints),          # None: the default list (see Hub.endpoints)
+    }
 
 
 class Registration:
@@ -140,16 +146,7 @@ class Connection:
     def drop(self):
         """Ends the TCP connection at once: no close frame, a reset."""
         self.hub.forget(self)
-        transport = self.ws.transport
-        if transport is None or transport.is_closing():
-            return
-        sock = transport.get_extra_info("socket")
-        if sock is not None:
-            try:
-                sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
-            except OSError:
-                pass
-        transport.abort()
+        abort_with_reset(self.ws.transport)
 
 
 class RttProtocol(websockets.WebSocketServerProtocol):
@@ -360,42 +357,16 @@ class Hub:
 
 # --- control API ------------------------------------------------------------------
 
-def control_routes(hub, bad, number):
-    def get_settings(body, request):
-        return hub.settings.to_json()
-
-    def set_settings(body, request):
-        known = set(vars(hub.settings))
-        unknown = set(body) - known
-        if unknown:
-            raise bad("unknown RTT settings: %s; known: %s" % (", ".join(sorted(unknown)), ", ".join(sorted(known))))
-        if "heartbeatSeconds" in body:
-            hub.settings.heartbeatSeconds = number(body, "heartbeatSeconds", 0, 3600)
-        if "answerHeartbeats" in body:
-            if not isinstance(body["answerHeartbeats"], bool):
-                raise bad("'answerHeartbeats' must be true or false")
-            hub.settings.answerHeartbeats = body["answerHeartbeats"]
-        if "fragmentSize" in body:
-            hub.settings.fragmentSize = number(body, "fragmentSize", 0, integer=True)
-        if "endpoints" in body:
-            endpoints = body["endpoints"]
-            if endpoints is not None and (not isinstance(endpoints, list) or not all(
-                    e in ("wss", "ws") or isinstance(e, dict) for e in endpoints)):
-                raise bad("'endpoints' is null or a list of \"wss\", \"ws\" and endpoint objects")
-            if endpoints and "wss" in endpoints and "rttWss" not in hub.ports:
-                raise bad("no wss listener: start the backend with --tls-cert and --tls-key")
-            hub.settings.endpoints = endpoints
-        return hub.settings.to_json()
+def control_routes(hub):
+    def check_wss(body):
+        if "wss" in (body.get("endpoints") or []) and "rttWss" not in hub.ports:
+            raise bad("no wss listener: start the backend with --tls-cert and --tls-key")
 
     def connections(body, request):
         return {"connections": [c.to_json() for c in hub.connections.values()]}
 
     def rtt_log(body, request):
-        try:
-            since = int(request.query.get("since", "0"))
-        except ValueError:
-            raise bad("'since' must be an integer")
-        return hub.log.since(since)
+        return hub.log.since(since(request))
 
     def push(body, request):
         targets = hub.targets(body)
@@ -452,11 +423,9 @@ def control_routes(hub, bad, number):
             raise bad("'action' is one of close, drop, disconnect, binary")
         return {"connections": len(targets)}
 
-    return {
-        ("GET", "/rtt/settings"): get_settings,
-        ("POST", "/rtt/settings"): set_settings,
+    return {**settings_routes("/rtt/settings", lambda: hub.settings, check_wss), **{
         ("GET", "/rtt/connections"): connections,
         ("GET", "/rtt/log"): rtt_log,
         ("POST", "/rtt/push"): push,
         ("POST", "/rtt/act"): act,
-    }
+    }}

@@ -16,7 +16,7 @@ import ssl
 import sys
 
 from . import lobby, relay, rtt
-from .control import ControlSite, bad, _number
+from .control import ControlSite
 from .dispatcher import DispatcherSite
 from .httpcore import Holds, HttpServer
 from .ping import PingSite, RefusedPort
@@ -46,8 +46,8 @@ class Backend:
     async def start(self):
         await self._listen("dispatcher", DispatcherSite(self.state, self.holds).handle)
         site = ControlSite(self)
-        for routes in (rtt.control_routes(self.rtt, bad, _number), lobby.control_routes(self.lobbies, bad, _number),
-                       relay.control_routes(self.relay, bad, _number)):
+        for routes in (rtt.control_routes(self.rtt), lobby.control_routes(self.lobbies),
+                       relay.control_routes(self.relay)):
             site.routes.update(routes)
         await self._listen("control", site.handle)
         self.realtime_ports.update(await self.rtt.start(self.wanted_ports, self.ssl_context))

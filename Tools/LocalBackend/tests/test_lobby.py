@@ -3,7 +3,6 @@ events over RTT up to ROOM_READY."""
 
 import http.client
 import json
-import socket
 import time
 import unittest
 

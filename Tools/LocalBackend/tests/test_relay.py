@@ -206,6 +206,12 @@ class Sessions(RelayTestCase):
         self.assertEqual(a.packet(), sent[:10] + b"\x01" + sent[11:])
         a.send(frame(4, b"\x00\x0c"))
         self.assertEqual(a.packet(), b"\x00\x03\x04")
+        # The packet log shows the headers as they crossed the wire, decoded.
+        seen = [(e["dir"], e["transport"], e["relay"]) for e in self.control("GET", "/relay/log")["entries"]
+                if e.get("relay", {}).get("packetId") == 5]
+        header = {"reliable": True, "ordered": True, "channel": 2, "packetId": 5, "recipients": "8000000000"}
+        self.assertEqual(seen, [("in", "udp", dict(header, sender=0)), ("out", "tcp", dict(header, sender=1)),
+                                ("in", "udp", dict(header, sender=0))])
 
         # A reliable packet to a UDP member is resent, byte for byte, until that member acknowledges it.
         b.ack_reliable = False
