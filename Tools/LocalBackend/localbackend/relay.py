@@ -435,7 +435,7 @@ class UdpServer(asyncio.DatagramProtocol):
 
 # --- faults on the UDP path --------------------------------------------------------------
 
-class FaultSpec:
+class FaultRates:
     FIELDS = ("loss", "duplicate", "reorder", "delay", "jitter")
 
     def __init__(self, values=None):
@@ -454,18 +454,18 @@ class Faults:
         self.seed = seed
         self.kind_names = kinds       # names of the packet kinds the faults apply to; None: all
         self.kinds = None if kinds is None else {KIND_VALUES[k] for k in kinds}
-        self.specs = {"in": FaultSpec(inbound), "out": FaultSpec(outbound)}
+        self.rates = {"in": FaultRates(inbound), "out": FaultRates(outbound)}
         self.reorder_wait = reorder_wait
         self.log = EventLog(8192)
         self.counts = collections.Counter()
 
     def to_json(self):
         return {"seed": self.seed, "kinds": self.kind_names,
-                "in": self.specs["in"].to_json(), "out": self.specs["out"].to_json(),
+                "in": self.rates["in"].to_json(), "out": self.rates["out"].to_json(),
                 "reorderWait": self.reorder_wait, "counts": dict(self.counts)}
 
     def path(self, direction, net_id, emit):
-        return FaultPath(self, direction, net_id, emit) if self.specs[direction].active() else None
+        return FaultPath(self, direction, net_id, emit) if self.rates[direction].active() else None
 
 
 class FaultPath:
@@ -475,7 +475,7 @@ class FaultPath:
 
     def __init__(self, faults, direction, net_id, emit):
         self.faults = faults
-        self.spec = faults.specs[direction]
+        self.rates = faults.rates[direction]
         self.direction = direction
         self.net_id = net_id
         self.emit = emit
@@ -492,7 +492,7 @@ class FaultPath:
             return
         r = self.rng
         lose, duplicate, reorder, jitter = r.random(), r.random(), r.random(), r.random()
-        s = self.spec
+        s = self.rates
         self.count += 1
         decision = {"dir": self.direction, "netId": self.net_id, "n": self.count, "control": control}
         counts = self.faults.counts
@@ -897,14 +897,14 @@ def control_routes(relay):
         unknown = set(body) - {"seed", "kinds", "in", "out", "reorderWait"}
         if unknown:
             raise bad("unknown fault fields: " + ", ".join(sorted(unknown)))
-        specs = {}
+        rates = {}
         for direction in ("in", "out"):
-            spec = body.get(direction) or {}
-            if not isinstance(spec, dict) or set(spec) - set(FaultSpec.FIELDS):
-                raise bad("'%s' is an object of %s" % (direction, ", ".join(FaultSpec.FIELDS)))
-            for name in spec:
-                number(spec, name, 0, 1 if name in ("loss", "duplicate", "reorder") else 10)
-            specs[direction] = spec
+            given = body.get(direction) or {}
+            if not isinstance(given, dict) or set(given) - set(FaultRates.FIELDS):
+                raise bad("'%s' is an object of %s" % (direction, ", ".join(FaultRates.FIELDS)))
+            for name in given:
+                number(given, name, 0, 1 if name in ("loss", "duplicate", "reorder") else 10)
+            rates[direction] = given
         seed = body.get("seed", 0)
         if not isinstance(seed, (int, str)) or isinstance(seed, bool):
             raise bad("'seed' must be an integer or a string")
@@ -912,7 +912,7 @@ def control_routes(relay):
         kinds = body.get("kinds")
         if kinds is not None and (not isinstance(kinds, list) or not all(k in KIND_VALUES for k in kinds)):
             raise bad("'kinds' is null or a list of " + ", ".join(sorted(KIND_VALUES)))
-        relay.faults = Faults(seed, kinds, specs["in"], specs["out"], wait)
+        relay.faults = Faults(seed, kinds, rates["in"], rates["out"], wait)
         for link in relay.udp.links.values():
             if link.slot is not None:
                 relay._fault_paths(link)

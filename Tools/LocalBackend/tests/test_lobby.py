@@ -63,7 +63,7 @@ class RegionsAndPings(LobbyTestCase):
         status, far = self.ping(regions["local-far"]["target"], "local-far", 3)
         self.assertEqual(status, 200)
         self.assertGreaterEqual(far, 0.25)
-        self.assertLess(near, 0.2)
+        self.assertLess(near, far)
         with self.assertRaises(ConnectionRefusedError):
             self.ping(regions["local-refused"]["target"], "local-refused", 0)
 

@@ -292,6 +292,13 @@ class Sessions(RelayTestCase):
                     else:
                         self.assertEqual(m.receive(TIMEOUT), bytes.fromhex(raw))
                 m.buffer = b""
+                if kind == "udp":                            # a system message is resent until acknowledged
+                    self.control("POST", "/relay/act", {"cxId": cx[0], "action": "rsmg", "text": "{\"op\":\"X\"}"})
+                    first = m.sock.recv(100)
+                    self.assertEqual(first[2:], b"\x00\x00\x01" + b'{"op":"X"}')
+                    self.assertEqual(m.sock.recv(100), first)
+                    m.send(frame(5, first[3:5]))
+                    m.silent(0.3)
                 # Unknown control bytes and short packets from a member are dropped; it stays connected.
                 m.send(frame(9, b"xyz"))
                 m.send(frame(2, b"\x00"))
