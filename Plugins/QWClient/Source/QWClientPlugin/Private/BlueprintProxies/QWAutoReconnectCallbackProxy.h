@@ -8,8 +8,8 @@
 // The Blueprint listener for the outcome of each automatic re-authentication. The register node
 // returns a new listener whose OnCallback the graph binds; it stays registered (and rooted) with
 // the wrapper's client until the deregister node runs or another listener of this kind replaces it.
-UCLASS()
-class QWCLIENTPLUGIN_API UQWAutoReconnectCallbackProxy : public UQWBlueprintRestCallProxyBase
+UCLASS(MinimalAPI)
+class UQWAutoReconnectCallbackProxy : public UQWBlueprintRestCallProxyBase
 {
 	GENERATED_BODY()
 

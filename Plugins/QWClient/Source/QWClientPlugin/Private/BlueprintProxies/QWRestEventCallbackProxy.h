@@ -8,8 +8,8 @@
 // The Blueprint listener for the events that the backend attaches to its answers. The register node
 // returns a new listener whose OnCallback the graph binds; it stays registered (and rooted) with
 // the wrapper's client until the deregister node runs or another listener of this kind replaces it.
-UCLASS()
-class QWCLIENTPLUGIN_API UQWRestEventCallbackProxy : public UQWBlueprintRestCallProxyBase
+UCLASS(MinimalAPI)
+class UQWRestEventCallbackProxy : public UQWBlueprintRestCallProxyBase
 {
 	GENERATED_BODY()
 
