@@ -64,8 +64,8 @@ public:
 
 	// The client-side failures of a node that cannot start (with empty service and operation).
 	static constexpr int32 NoWrapperStatus = 900;
-	static constexpr int32 NoWrapperReason = 90400;
-	static constexpr int32 NotInitializedReason = 90401;
+	static constexpr int32 NoWrapperReason = 90500;
+	static constexpr int32 NotInitializedReason = 90501;
 
 	// --- The node pattern -------------------------------------------------------------------------
 
