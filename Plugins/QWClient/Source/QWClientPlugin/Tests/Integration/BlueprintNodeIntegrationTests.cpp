@@ -5,6 +5,7 @@
 
 #include "BlueprintProxies/QWAuthenticationProxy.h"
 #include "BlueprintProxies/QWIdentityProxy.h"
+#include "BlueprintProxies/QWRestEventCallbackProxy.h"
 #include "BlueprintProxies/QWWrapperProxy.h"
 #include "CommsTestSupport.h"
 #include "CoreUObject.h"
@@ -143,7 +144,16 @@ protected:
 TEST_F(BlueprintNodeIntegrationTest, TheWrapperNodeSignsInAndStoresTheProfileId)
 {
 	UQuarrowWrapper* Wrapper = NewWrapper(TEXT("Nodes"));
+	// A registered listener is the one thing a flow leaves rooted, until it is deregistered.
+	const FBlueprintCallResult Registered =
+		CallStaticFunctionByName(UQWRestEventCallbackProxy::StaticClass(), TEXT("RegisterEventCallback"), { FPinValue(Pin(Wrapper)) });
+	ASSERT_TRUE(Registered) << Utf8(Registered.Error);
 	const FNodeOutcome Login = Run(Wrapper, UQWWrapperProxy::StaticClass(), TEXT("AuthenticateAnonymous"), { FPinValue(Pin(Wrapper)) });
+	EXPECT_EQ(GetRootedObjectCount(), RootedBefore + 1);
+	ASSERT_TRUE(CallStaticFunctionByName(UQWRestEventCallbackProxy::StaticClass(), TEXT("DeregisterEventCallback"), { FPinValue(Pin(Wrapper)) }));
+	EXPECT_EQ(GetRootedObjectCount(), RootedBefore);
+	// Deregistration leaves the listener to the collector, which here frees only what is destroyed.
+	Registered.ReturnValue.Get<UObject*>()->ConditionalBeginDestroy();
 	ExpectRecord(Login, "success", "authenticationV2", "AUTHENTICATE", 200, 0);
 	const std::string ProfileId = ProfileIdOf(Login);
 	ASSERT_FALSE(ProfileId.empty());
