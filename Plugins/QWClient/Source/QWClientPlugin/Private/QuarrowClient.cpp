@@ -14,6 +14,7 @@
 #include "QuarrowGroup.h"
 #include "QuarrowGroupFile.h"
 #include "QuarrowIdentity.h"
+#include "QuarrowLobby.h"
 #include "QuarrowLeaderboard.h"
 #include "QuarrowMatchmaking.h"
 #include "QuarrowMessaging.h"
@@ -21,6 +22,7 @@
 #include "QuarrowPlayerState.h"
 #include "QuarrowPresence.h"
 #include "QuarrowPushNotification.h"
+#include "QuarrowRTT.h"
 #include "QuarrowRTTComms.h"
 #include "QuarrowRelayComms.h"
 #include "QuarrowTime.h"
@@ -230,6 +232,8 @@ QuarrowClient::~QuarrowClient()
 	DeleteService(m_chatService);
 	DeleteService(m_messagingService);
 	DeleteService(m_groupFileService);
+	DeleteService(m_rttService);
+	DeleteService(m_lobbyService);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,6 +439,16 @@ QuarrowPresence* QuarrowClient::getPresenceService() { return GetOrCreateService
 QuarrowChat* QuarrowClient::getChatService() { return GetOrCreateService(m_chatService, this); }
 QuarrowMessaging* QuarrowClient::getMessagingService() { return GetOrCreateService(m_messagingService, this); }
 QuarrowGroupFile* QuarrowClient::getGroupFileService() { return GetOrCreateService(m_groupFileService, this); }
+QuarrowLobby* QuarrowClient::getLobbyService() { return GetOrCreateService(m_lobbyService, this); }
+
+QuarrowRTT* QuarrowClient::getRTTService()
+{
+	if (!m_rttService)
+	{
+		m_rttService = new QuarrowRTT(m_rttComms, this);
+	}
+	return m_rttService;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Requests, pump, pass-throughs

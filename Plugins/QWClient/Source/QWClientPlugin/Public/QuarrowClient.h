@@ -24,6 +24,8 @@ class QuarrowPresence;
 class QuarrowChat;
 class QuarrowMessaging;
 class QuarrowGroupFile;
+class QuarrowRTT;
+class QuarrowLobby;
 class ServerCall;
 
 // The one object through which the game reaches the backend. It owns the request pipeline, the
@@ -68,6 +70,8 @@ public:
 	QuarrowChat* getChatService();
 	QuarrowMessaging* getMessagingService();
 	QuarrowGroupFile* getGroupFileService();
+	QuarrowRTT* getRTTService();
+	QuarrowLobby* getLobbyService();
 
 	// --- Requests and pumping ---------------------------------------------------------------------
 	// Takes over a call made with operator new and queues it. Must not be null.
@@ -130,6 +134,8 @@ private:
 	QuarrowChat* m_chatService = nullptr;
 	QuarrowMessaging* m_messagingService = nullptr;
 	QuarrowGroupFile* m_groupFileService = nullptr;
+	QuarrowRTT* m_rttService = nullptr;
+	QuarrowLobby* m_lobbyService = nullptr;
 
 	// Waiting for the next pump (runOnNextPump).
 	TArray<TFunction<void()>> m_nextPumpFunctions;

@@ -1,0 +1,12 @@
+#include "BlueprintProxies/QWBlueprintRTTCallProxyBase.h"
+
+UQWBlueprintRTTCallProxyBase::UQWBlueprintRTTCallProxyBase(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+	AddToRoot();
+}
+
+void UQWBlueprintRTTCallProxyBase::rttCallback(const FString& jsonData)
+{
+	OnRTTCallback.Broadcast(jsonData);
+}
