@@ -1,7 +1,6 @@
 #include "QuarrowLobby.h"
 
 #include "Engine/World.h"
-#include "TimerManager.h"
 #include "HttpModule.h"
 #include "Interfaces/IHttpResponse.h"
 #include "JsonUtil.h"
@@ -12,6 +11,7 @@
 #include "ServerCall.h"
 #include "ServiceName.h"
 #include "ServiceRequest.h"
+#include "TimerManager.h"
 
 #include <algorithm>
 #include <utility>
@@ -505,7 +505,7 @@ void QuarrowLobby::pingHost(const FString& region, const FString& url, int32 ind
 	{
 		return;
 	}
-	const TSharedRef<IHttpRequest, ESPMode::ThreadSafe> request = m_httpModule->CreateRequest();
+	const FHttpRequestRef request = m_httpRequestFactory ? m_httpRequestFactory() : m_httpModule->CreateRequest();
 	const TWeakPtr<bool> lobbyAlive = m_alive;
 	const uint32 generation = m_pingGeneration;
 	request->OnProcessRequestComplete().BindLambda(

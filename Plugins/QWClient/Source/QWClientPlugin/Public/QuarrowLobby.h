@@ -6,6 +6,9 @@
 #include "IServerCallback.h"
 #include "Interfaces/IHttpRequest.h"
 #include "ServiceOperation.h"
+#include "Templates/Function.h"
+
+#include <utility>
 
 class FHttpModule;
 class QuarrowClient;
@@ -95,6 +98,8 @@ public:
 	const TSharedPtr<FJsonObject>& getPingData() const { return m_pingResults; }
 	// The region list of the latest successful regions reply; null before the first.
 	const TSharedPtr<FJsonObject>& getRegionData() const { return m_regionData; }
+	// Where the ping requests come from; empty: the HTTP module.
+	void SetHttpRequestFactory(TFunction<FHttpRequestRef()> factory) { m_httpRequestFactory = std::move(factory); }
 
 	// A regions reply: "lobby" "GET_REGIONS_FOR_LOBBIES" updates the region list; any other reply
 	// has no effect. Reached through the regions request of getRegionsForLobbies.
@@ -130,6 +135,7 @@ private:
 	void regionsCallFinished(FQWLobbyRegionsCall* call);
 
 	FHttpModule* m_httpModule = nullptr;
+	TFunction<FHttpRequestRef()> m_httpRequestFactory;
 	QuarrowClient* m_client = nullptr;
 	IServerCallback* m_pingCallback = nullptr;
 	TSharedPtr<FJsonObject> m_regionData;
