@@ -3,7 +3,6 @@
 #include "BlueprintProxies/QWBlueprintRTTCallProxyBase.h"
 #include "BlueprintProxies/QWRTTCommsProxy.h"
 #include "BlueprintProxies/QWRTTProxy.h"
-#include "ConvertUtilities.h"
 #include "Dom/JsonValue.h"
 #include "GenericPlatform/GenericPlatformHttp.h"
 #include "HAL/PlatformTime.h"
@@ -365,7 +364,8 @@ void QuarrowRTTComms::serverError(ServiceName serviceName, ServiceOperation serv
 
 FString QuarrowRTTComms::buildUrl(bool maskValues) const
 {
-	FString url = FString(TEXT("wss://")) + m_endpoint->GetStringField(TEXT("host")) + TEXT(":");
+	// The endpoint rule takes only "ssl" true endpoints; the scheme still follows the endpoint.
+	FString url = FString(m_endpoint->GetBoolField(TEXT("ssl")) ? TEXT("wss://") : TEXT("ws://")) + m_endpoint->GetStringField(TEXT("host")) + TEXT(":");
 	url += FString::Printf(TEXT("%lld"), static_cast<long long>(std::trunc(m_endpoint->GetNumberField(TEXT("port")))));
 	url += TEXT("/?");
 	bool first = true;
@@ -475,10 +475,11 @@ void QuarrowRTTComms::webSocket_OnError(const FString& error)
 	linkEvent(OpDisconnect, LostReason, error);
 }
 
-void QuarrowRTTComms::webSocket_OnMessage(TArray<uint8> data)
+void QuarrowRTTComms::webSocket_OnMessage(const TArray<uint8>& data)
 {
 	m_websocketStatus = QWWebsocketStatus::MESSAGE;
-	onRecv(ConvertUtilities::QWBytesToString(data));
+	// Decoded straight into the text: a large event is not copied on the way.
+	onRecv(FromUtf8(reinterpret_cast<const char*>(data.GetData()), static_cast<size_t>(data.Num())));
 }
 
 void QuarrowRTTComms::onRecv(const FString& text)

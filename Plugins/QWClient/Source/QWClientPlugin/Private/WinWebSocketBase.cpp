@@ -66,7 +66,12 @@ void UWinWebSocketBase::SetupSocket(const FString& url, QuarrowClient* in_client
 		return;
 	}
 #if QW_HAS_WEBSOCKETS
-	mWebSocket->OnMessage().AddUObject(this, &UWinWebSocketBase::HandleMessage);
+	// The engine decodes each text message only for a bound handler: bound only when someone
+	// listens for whole texts, so that the raw path alone costs no second decode.
+	if (OnReceiveMessage.IsBound())
+	{
+		mWebSocket->OnMessage().AddUObject(this, &UWinWebSocketBase::HandleMessage);
+	}
 	mWebSocket->OnRawMessage().AddUObject(this, &UWinWebSocketBase::HandleRawMessage);
 	mWebSocket->OnConnected().AddUObject(this, &UWinWebSocketBase::HandleConnected);
 	mWebSocket->OnClosed().AddUObject(this, &UWinWebSocketBase::HandleClosed);

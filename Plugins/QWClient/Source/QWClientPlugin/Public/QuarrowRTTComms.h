@@ -84,7 +84,8 @@ public:
 	// --- WebSocket events, from the sink ------------------------------------------------------
 	void websocket_OnOpen();
 	void webSocket_OnClose();
-	void webSocket_OnMessage(TArray<uint8> data);
+	// One whole message as UTF-8 bytes.
+	void webSocket_OnMessage(const TArray<uint8>& data);
 	void webSocket_OnError(const FString& error);
 
 	// The adapter class the link makes; a test puts a scripted subclass here. Null: the adapter.

@@ -23,7 +23,8 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FWinWebSocketConnectError, FString, 
 //
 // Received data: the engine hands a message over in fragments; the adapter joins them and hands
 // on each message once, whole, when no bytes of it are still to come (OnReceiveData and the
-// listener's OnReceiveData). Complete text messages also go to OnReceiveMessage while it is bound.
+// listener's OnReceiveData). Complete text messages also go to OnReceiveMessage when it was bound
+// before SetupSocket.
 //
 // The owner makes the adapter with NewObject in the transient package and roots it, binds the
 // delegates or sets mListener, calls SetupSocket and Connect, and at the end calls ResetCallbacks

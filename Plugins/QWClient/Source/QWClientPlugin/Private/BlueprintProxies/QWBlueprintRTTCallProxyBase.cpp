@@ -8,5 +8,9 @@ UQWBlueprintRTTCallProxyBase::UQWBlueprintRTTCallProxyBase(const FObjectInitiali
 
 void UQWBlueprintRTTCallProxyBase::rttCallback(const FString& jsonData)
 {
-	OnRTTCallback.Broadcast(jsonData);
+	// A broadcast copies the text for its handlers: none bound, nothing to copy.
+	if (OnRTTCallback.IsBound())
+	{
+		OnRTTCallback.Broadcast(jsonData);
+	}
 }

@@ -8,6 +8,8 @@
 #include "BlueprintProxies/QWBlueprintRTTCallProxyBase.h"
 #include "BlueprintProxies/QWRTTProxy.h"
 #include "WinWebSocketBase.h"
+
+#include <string>
 #include "RTTTestDoubles.generated.h"
 
 class UScriptedWebSocket;
@@ -43,9 +45,9 @@ public:
 	// --- What the test plays ------------------------------------------------------------------
 	void Open() { bOpen = true; HandleConnected(); }
 	// The text as UTF-8, handed over in fragments of at most FragmentBytes (0: one fragment).
-	void ServerSends(const FString& Text, int32 FragmentBytes = 0)
+	void ServerSends(const FString& Text, int32 FragmentBytes = 0) { ServerSendsBytes(ToUtf8(Text), FragmentBytes); }
+	void ServerSendsBytes(const std::string& Utf8, int32 FragmentBytes = 0)
 	{
-		const std::string Utf8 = ToUtf8(Text);
 		const SIZE_T Size = Utf8.size();
 		const SIZE_T Step = FragmentBytes > 0 ? static_cast<SIZE_T>(FragmentBytes) : (Size > 0 ? Size : 1);
 		SIZE_T Offset = 0;
@@ -106,9 +108,12 @@ class URecordingRTTListener : public UQWBlueprintRTTCallProxyBase
 public:
 	void rttCallback(const FString& jsonData) override
 	{
-		Messages.Add(jsonData);
+		++Count;
+		if (bKeepMessages) Messages.Add(jsonData);
 		Super::rttCallback(jsonData);
 	}
 
 	TArray<FString> Messages;
+	int64 Count = 0;
+	bool bKeepMessages = true;
 };
