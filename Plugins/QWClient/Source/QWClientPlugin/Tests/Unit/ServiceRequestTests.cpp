@@ -233,6 +233,9 @@ namespace
 			{"NST3:30", -3.5f},
 			{"LINT-14", 14.0f},
 			{"HST10", -10.0f},
+			// Offsets with seconds: whole hours and minutes, the seconds dropped.
+			{"XST-5:30:40", 5.5f},
+			{"YST3:30:40", -3.5f},
 		};
 		for (const FCase& Case : Cases)
 		{
@@ -255,6 +258,49 @@ namespace
 			EXPECT_EQ(QuarrowTimeUtils::UTCTimeToLocalTime(Moment), FDateTime(2023, 6, 1, 8, 30, 0));
 			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(Moment), FDateTime(2023, 6, 1, 15, 30, 0));
 			EXPECT_EQ(QuarrowTimeUtils::UTCTimeToLocalTime(QuarrowTimeUtils::LocalTimeToUTCTime(Moment)), Moment);
+		}
+	}
+
+	// The zone's offset at the date converted, whatever the offset is today: winter and summer
+	// dates of zones with daylight saving, west and east of UTC.
+	TEST(TimeUtilsTest, ConversionsUseTheOffsetOfTheZoneAtTheDate)
+	{
+		struct FCase
+		{
+			const char* Zone;
+			FDateTime Utc;
+			FDateTime Local;
+		};
+		const FCase Cases[] = {
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 1, 15, 12, 0, 0), FDateTime(2023, 1, 15, 7, 0, 0) },
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 7, 15, 12, 0, 0), FDateTime(2023, 7, 15, 8, 0, 0) },
+			{ "CET-1CEST,M3.5.0,M10.5.0/3", FDateTime(2023, 1, 15, 12, 0, 0), FDateTime(2023, 1, 15, 13, 0, 0) },
+			{ "CET-1CEST,M3.5.0,M10.5.0/3", FDateTime(2023, 7, 15, 12, 0, 0), FDateTime(2023, 7, 15, 14, 0, 0) },
+			// Just either side of a change of the clocks (2023-03-12 07:00 UTC in the first zone).
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 3, 12, 6, 59, 59), FDateTime(2023, 3, 12, 1, 59, 59) },
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 3, 12, 7, 0, 0), FDateTime(2023, 3, 12, 3, 0, 0) },
+			// An offset with seconds is applied whole.
+			{ "XST-5:30:40", FDateTime(2023, 7, 15, 12, 0, 0), FDateTime(2023, 7, 15, 17, 30, 40) },
+		};
+		for (const FCase& Case : Cases)
+		{
+			SCOPED_TRACE(Case.Zone + std::string(" ") + ToUtf8(Case.Utc.ToString()));
+			ScopedTimeZone Zone(Case.Zone);
+			EXPECT_EQ(QuarrowTimeUtils::UTCTimeToLocalTime(Case.Utc), Case.Local);
+			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(Case.Local), Case.Utc);
+		}
+	}
+
+	// Local times the clocks skipped take the offset before the change, so they land just after it.
+	TEST(TimeUtilsTest, SkippedLocalTimesTakeTheOffsetBeforeTheChange)
+	{
+		{
+			ScopedTimeZone Zone("EST5EDT,M3.2.0,M11.1.0");
+			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(FDateTime(2023, 3, 12, 2, 30, 0)), FDateTime(2023, 3, 12, 7, 30, 0));
+		}
+		{
+			ScopedTimeZone Zone("CET-1CEST,M3.5.0,M10.5.0/3");
+			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(FDateTime(2023, 3, 26, 2, 30, 0)), FDateTime(2023, 3, 26, 1, 30, 0));
 		}
 	}
 }
