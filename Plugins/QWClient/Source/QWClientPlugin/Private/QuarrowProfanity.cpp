@@ -7,7 +7,7 @@ QuarrowProfanity::QuarrowProfanity(QuarrowClient* client)
 {
 }
 
-void QuarrowProfanity::profanityCheck(const FString& text, const FString& languages, bool flagEmail, bool flagPhone, bool flagUrls, IServerCallback* callback)
+void QuarrowProfanity::scan(const ServiceOperation& operation, const FString& text, const FString& languages, bool flagEmail, bool flagPhone, bool flagUrls, IServerCallback* callback)
 {
 	ServiceRequest()
 		.str(OperationParam::ProfanityText, text)
@@ -15,7 +15,12 @@ void QuarrowProfanity::profanityCheck(const FString& text, const FString& langua
 		.flag(OperationParam::ProfanityFlagEmail, flagEmail)
 		.flag(OperationParam::ProfanityFlagPhone, flagPhone)
 		.flag(OperationParam::ProfanityFlagUrls, flagUrls)
-		.send(_client, ServiceName::Profanity, ServiceOperation::ProfanityCheck, callback);
+		.send(_client, ServiceName::Profanity, operation, callback);
+}
+
+void QuarrowProfanity::profanityCheck(const FString& text, const FString& languages, bool flagEmail, bool flagPhone, bool flagUrls, IServerCallback* callback)
+{
+	scan(ServiceOperation::ProfanityCheck, text, languages, flagEmail, flagPhone, flagUrls, callback);
 }
 
 void QuarrowProfanity::profanityReplaceText(const FString& text, const FString& replaceSymbol, const FString& languages, bool flagEmail, bool flagPhone, bool flagUrls, IServerCallback* callback)
@@ -32,11 +37,5 @@ void QuarrowProfanity::profanityReplaceText(const FString& text, const FString& 
 
 void QuarrowProfanity::profanityIdentifyBadWords(const FString& text, const FString& languages, bool flagEmail, bool flagPhone, bool flagUrls, IServerCallback* callback)
 {
-	ServiceRequest()
-		.str(OperationParam::ProfanityText, text)
-		.optStr(OperationParam::ProfanityLanguages, languages)
-		.flag(OperationParam::ProfanityFlagEmail, flagEmail)
-		.flag(OperationParam::ProfanityFlagPhone, flagPhone)
-		.flag(OperationParam::ProfanityFlagUrls, flagUrls)
-		.send(_client, ServiceName::Profanity, ServiceOperation::ProfanityIdenitfyBadWords, callback);
+	scan(ServiceOperation::ProfanityIdenitfyBadWords, text, languages, flagEmail, flagPhone, flagUrls, callback);
 }

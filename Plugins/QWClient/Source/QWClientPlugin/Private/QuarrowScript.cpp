@@ -50,22 +50,23 @@ void QuarrowScript::cancelScheduledScript(const FString& jobId, IServerCallback*
 		.send(_client, ServiceName::Script, ServiceOperation::CancelScheduledScript, callback);
 }
 
-void QuarrowScript::runPeerScript(const FString& scriptName, const FString& jsonScriptData, const FString& peer, IServerCallback* callback)
+void QuarrowScript::runPeer(const ServiceOperation& operation, const FString& scriptName, const FString& jsonScriptData, const FString& peer, IServerCallback* callback)
 {
 	ServiceRequest()
 		.str(OperationParam::ScriptServiceRunScriptName, scriptName)
 		.str(OperationParam::Peer, peer)
 		.optObject(OperationParam::ScriptServiceRunScriptData, jsonScriptData)
-		.send(_client, ServiceName::Script, ServiceOperation::RunPeerScript, callback);
+		.send(_client, ServiceName::Script, operation, callback);
+}
+
+void QuarrowScript::runPeerScript(const FString& scriptName, const FString& jsonScriptData, const FString& peer, IServerCallback* callback)
+{
+	runPeer(ServiceOperation::RunPeerScript, scriptName, jsonScriptData, peer, callback);
 }
 
 void QuarrowScript::runPeerScriptAsync(const FString& scriptName, const FString& jsonScriptData, const FString& peer, IServerCallback* callback)
 {
-	ServiceRequest()
-		.str(OperationParam::ScriptServiceRunScriptName, scriptName)
-		.str(OperationParam::Peer, peer)
-		.optObject(OperationParam::ScriptServiceRunScriptData, jsonScriptData)
-		.send(_client, ServiceName::Script, ServiceOperation::RunPeerScriptAsync, callback);
+	runPeer(ServiceOperation::RunPeerScriptAsync, scriptName, jsonScriptData, peer, callback);
 }
 
 void QuarrowScript::getRunningOrQueuedCloudScripts(IServerCallback* callback)

@@ -36,17 +36,6 @@ namespace
 		return ClampToInt64(seconds);
 	}
 
-	// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-	int64 DaysFromCivil(int64 year, int64 month, int64 day)
-	{
-		year -= month <= 2 ? 1 : 0;
-		const int64 era = (year >= 0 ? year : year - 399) / 400;
-		const int64 yearOfEra = year - era * 400;
-		const int64 dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-		const int64 dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-		return era * 146097 + dayOfEra - 719468;
-	}
-
 	// The offset from UTC, in seconds east, that the machine's time zone has at one moment. The
 	// zone is read anew, so that a change of TZ takes effect at once. 0 for a moment the system
 	// cannot place.
@@ -63,9 +52,15 @@ namespace
 		{
 			return 0;
 		}
-		const int64 localSeconds = DaysFromCivil(static_cast<int64>(local.tm_year) + 1900, local.tm_mon + 1, local.tm_mday) * 86400
-			+ local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-		return localSeconds - unixSeconds;
+		// A leap second (60) is folded into the second before it, as the engine's clock does.
+		const int32 year = local.tm_year + 1900;
+		const int32 second = local.tm_sec > 59 ? 59 : local.tm_sec;
+		if (!FDateTime::Validate(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second, 0))
+		{
+			return 0;
+		}
+		const FDateTime localReading(year, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, second);
+		return UnixSecondsOf(localReading.GetTicks()) - unixSeconds;
 	}
 
 	FDateTime ShiftedBySeconds(FDateTime date, int64 seconds)

@@ -4,6 +4,7 @@
 
 class IServerCallback;
 class QuarrowClient;
+class ServiceOperation;
 
 // Requests of the backend's profanity service ("profanity"): checking a text, replacing its
 // profane words and listing them. "languages" (one string, passed on as it is) is sent only when
@@ -20,5 +21,8 @@ public:
 	void profanityIdentifyBadWords(const FString& text, const FString& languages, bool flagEmail, bool flagPhone, bool flagUrls, IServerCallback* callback);
 
 private:
+	// The check and the list of bad words: the same data under their own operations.
+	void scan(const ServiceOperation& operation, const FString& text, const FString& languages, bool flagEmail, bool flagPhone, bool flagUrls, IServerCallback* callback);
+
 	QuarrowClient* _client;
 };

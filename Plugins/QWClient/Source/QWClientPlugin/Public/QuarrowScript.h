@@ -4,6 +4,7 @@
 
 class IServerCallback;
 class QuarrowClient;
+class ServiceOperation;
 
 // Requests of the backend's cloud script service ("script"): running a script now, later or at a
 // parent level or a peer, cancelling a scheduled job and listing running and scheduled scripts.
@@ -29,5 +30,9 @@ public:
 	void getScheduledCloudScripts(FDateTime startDateInUTC, IServerCallback* callback);
 
 private:
+	// A peer's script, now or as a job: the same data under their own operations ("peer" comes
+	// before the script data here).
+	void runPeer(const ServiceOperation& operation, const FString& scriptName, const FString& jsonScriptData, const FString& peer, IServerCallback* callback);
+
 	QuarrowClient* _client;
 };
