@@ -632,7 +632,7 @@ namespace
 			Out << "\n  requests met:";
 			for (const auto& [Name, N] : FaultsMet) Out << " [" << Name << "]=" << N;
 			Out << "\n  rounds holding exhausted packets for the game " << CachingRounds << ", held packets sent again " << CachedRetries;
-			Out << "\n  sessions expired " << Expiries << ", re-authentications " << Reauthentications << ", sign-ins after a lost session " << Relogins
+			Out << "\n  sessions expired " << Expiries << ", login packets sent by re-authentication (held ones sent again included) " << Reauthentications << ", sign-ins after a lost session " << Relogins
 				<< ", logouts " << Logouts << ", uploads prepared " << Uploads << "\n";
 			int64 Held = 0;
 			for (const auto& [Name, N] : FaultsMet) Held += Name.rfind("hold", 0) == 0 ? N : 0;
