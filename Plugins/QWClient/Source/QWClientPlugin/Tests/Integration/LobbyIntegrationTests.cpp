@@ -34,8 +34,7 @@ protected:
 		Lobby = Client->getLobbyService();
 	}
 
-	// What one call sends: the message at the end of the one packet recorded, whatever the
-	// backend answered.
+	// What one call sends: the one message recorded, whatever the backend answered.
 	void ExpectSent(const std::vector<FWireCase>& Cases)
 	{
 		for (const FWireCase& Case : Cases)
@@ -47,12 +46,7 @@ protected:
 			Case.Call(&Callback);
 			ASSERT_TRUE(FramesUntil([&]() { return !Reports.empty(); })) << "no answer";
 			ASSERT_EQ(Reports.size(), 1u);
-			const auto Bodies = RecordedBodies();
-			ASSERT_EQ(Bodies.size(), 1u);
-			const std::string Expected = std::string("\"messages\":[{\"service\":\"lobby\",\"operation\":\"") + Case.Operation
-				+ "\",\"data\":" + Case.Data + "}]}";
-			const std::string& Body = Bodies[0].first;
-			EXPECT_EQ(Body.size() >= Expected.size() ? Body.substr(Body.size() - Expected.size()) : Body, Expected);
+			QWRecordedRequests::ExpectOneMessage(backend(), Case.Service, Case.Operation, Case.Data);
 		}
 	}
 
@@ -158,7 +152,7 @@ TEST_F(LobbyIntegrationTest, PingDataRequestsAreRefusedAtOnceBeforeAMeasurementA
 		Case.Call(nullptr);
 	}
 	for (int32 Frame = 0; Frame < 5; ++Frame) { FEngineLoop::Tick(); Client->runCallbacks(); }
-	EXPECT_TRUE(RecordedBodies().empty()) << "nothing was sent";
+	EXPECT_TRUE(QWRecordedRequests::DispatcherBodies(backend()).empty()) << "nothing was sent";
 
 	// A measurement over no regions: the ping data is an empty object, and the requests go.
 	ASSERT_TRUE(backend().setRegions("[]"));
@@ -220,7 +214,7 @@ TEST_F(LobbyIntegrationTest, RegionPingsFollowEachRegionsDelayAndARefusingRegion
 	Lobby->createLobbyWithPingData(TEXT("4v4"), 0, 1, true, TEXT(""), TEXT(""), TEXT(""), {}, &Create);
 	ASSERT_TRUE(FramesUntil([&]() { return !Reports.empty(); }));
 	EXPECT_EQ(ToUtf8(Reports[0].Kind), "success") << ToUtf8(Reports[0].Json);
-	const auto Bodies = RecordedBodies();
+	const auto Bodies = QWRecordedRequests::DispatcherBodies(backend());
 	ASSERT_EQ(Bodies.size(), 1u);
 	EXPECT_NE(Bodies[0].first.find("\"pingData\":{\"near\":"), std::string::npos) << Bodies[0].first;
 }
