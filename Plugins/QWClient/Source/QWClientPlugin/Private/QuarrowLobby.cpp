@@ -121,19 +121,39 @@ QuarrowLobby::~QuarrowLobby()
 // ---------------------------------------------------------------------------------------------
 // Requests
 
+namespace
+{
+	// The keys of the find requests, in order; a null time-out or settings is not written.
+	ServiceRequest FindLobbyRequest(const FString& lobbyType, int32 rating, int32 maxSteps, const FString& algoJson,
+		const FString& filterJson, const int32* timeoutSecs, bool isReady, const FString& extraJson, const FString& teamCode,
+		const FString* settings, const TArray<FString>& otherUserCxIds)
+	{
+		ServiceRequest request;
+		request.str(OperationParam::LobbyRoomType, lobbyType)
+			.number(OperationParam::LobbyRating, rating)
+			.number(OperationParam::LobbyMaxSteps, maxSteps)
+			.object(OperationParam::LobbyAlgorithm, algoJson)
+			.object(OperationParam::LobbyFilterJson, filterJson);
+		if (timeoutSecs)
+		{
+			request.number(OperationParam::LobbyTimeoutSeconds, *timeoutSecs);
+		}
+		request.flag(OperationParam::LobbyIsReady, isReady)
+			.object(OperationParam::LobbyExtraJson, extraJson)
+			.str(OperationParam::LobbyTeamCode, teamCode);
+		if (settings)
+		{
+			request.object(OperationParam::LobbySettings, *settings);
+		}
+		request.strings(OperationParam::LobbyOtherUserCxIds, otherUserCxIds);
+		return request;
+	}
+}
+
 void QuarrowLobby::findLobby(const FString& lobbyType, int32 rating, int32 maxSteps, const FString& algoJson, const FString& filterJson,
 	bool isReady, const FString& extraJson, const FString& teamCode, const TArray<FString>& otherUserCxIds, IServerCallback* callback)
 {
-	ServiceRequest()
-		.str(OperationParam::LobbyRoomType, lobbyType)
-		.number(OperationParam::LobbyRating, rating)
-		.number(OperationParam::LobbyMaxSteps, maxSteps)
-		.object(OperationParam::LobbyAlgorithm, algoJson)
-		.object(OperationParam::LobbyFilterJson, filterJson)
-		.flag(OperationParam::LobbyIsReady, isReady)
-		.object(OperationParam::LobbyExtraJson, extraJson)
-		.str(OperationParam::LobbyTeamCode, teamCode)
-		.strings(OperationParam::LobbyOtherUserCxIds, otherUserCxIds)
+	FindLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, nullptr, isReady, extraJson, teamCode, nullptr, otherUserCxIds)
 		.send(m_client, ServiceName::Lobby, ServiceOperation::FindLobby, callback);
 }
 
@@ -141,18 +161,10 @@ void QuarrowLobby::findLobbyWithPingData(const FString& lobbyType, int32 rating,
 	const FString& filterJson, int32 timeoutSecs, bool isReady, const FString& extraJson, const FString& teamCode,
 	const TArray<FString>& otherUserCxIds, IServerCallback* callback)
 {
-	const ServiceRequest request = ServiceRequest()
-		.str(OperationParam::LobbyRoomType, lobbyType)
-		.number(OperationParam::LobbyRating, rating)
-		.number(OperationParam::LobbyMaxSteps, maxSteps)
-		.object(OperationParam::LobbyAlgorithm, algoJson)
-		.object(OperationParam::LobbyFilterJson, filterJson)
-		.number(OperationParam::LobbyTimeoutSeconds, timeoutSecs)
-		.flag(OperationParam::LobbyIsReady, isReady)
-		.object(OperationParam::LobbyExtraJson, extraJson)
-		.str(OperationParam::LobbyTeamCode, teamCode)
-		.strings(OperationParam::LobbyOtherUserCxIds, otherUserCxIds);
-	attachPingDataAndSend(request.data(), ServiceOperation::FindLobbyWithPingData, callback);
+	attachPingDataAndSend(
+		FindLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, &timeoutSecs, isReady, extraJson, teamCode, nullptr, otherUserCxIds)
+			.data(),
+		ServiceOperation::FindLobbyWithPingData, callback);
 }
 
 namespace
@@ -183,24 +195,6 @@ namespace
 			.str(OperationParam::LobbyTeamCode, teamCode)
 			.object(OperationParam::LobbySettings, settings)
 			.object(OperationParam::LobbyConfigOverrides, configOverrides);
-	}
-
-	ServiceRequest FindOrCreateLobbyRequest(const FString& lobbyType, int32 rating, int32 maxSteps, const FString& algoJson,
-		const FString& filterJson, int32 timeoutSecs, bool isReady, const FString& extraJson, const FString& teamCode,
-		const FString& settings, const TArray<FString>& otherUserCxIds)
-	{
-		return ServiceRequest()
-			.str(OperationParam::LobbyRoomType, lobbyType)
-			.number(OperationParam::LobbyRating, rating)
-			.number(OperationParam::LobbyMaxSteps, maxSteps)
-			.object(OperationParam::LobbyAlgorithm, algoJson)
-			.object(OperationParam::LobbyFilterJson, filterJson)
-			.number(OperationParam::LobbyTimeoutSeconds, timeoutSecs)
-			.flag(OperationParam::LobbyIsReady, isReady)
-			.object(OperationParam::LobbyExtraJson, extraJson)
-			.str(OperationParam::LobbyTeamCode, teamCode)
-			.object(OperationParam::LobbySettings, settings)
-			.strings(OperationParam::LobbyOtherUserCxIds, otherUserCxIds);
 	}
 
 	ServiceRequest JoinLobbyRequest(const FString& lobbyId, bool isReady, const FString& extraJson, const FString& teamCode,
@@ -257,8 +251,7 @@ void QuarrowLobby::findOrCreateLobby(const FString& lobbyType, int32 rating, int
 	const FString& filterJson, int32 timeoutSecs, bool isReady, const FString& extraJson, const FString& teamCode,
 	const FString& settings, const TArray<FString>& otherUserCxIds, IServerCallback* callback)
 {
-	FindOrCreateLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, timeoutSecs, isReady, extraJson, teamCode, settings,
-		otherUserCxIds)
+	FindLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, &timeoutSecs, isReady, extraJson, teamCode, &settings, otherUserCxIds)
 		.send(m_client, ServiceName::Lobby, ServiceOperation::FindOrCreateLobby, callback);
 }
 
@@ -266,8 +259,8 @@ void QuarrowLobby::findOrCreateLobbyWithPingData(const FString& lobbyType, int32
 	const FString& filterJson, int32 timeoutSecs, bool isReady, const FString& extraJson, const FString& teamCode,
 	const FString& settings, const TArray<FString>& otherUserCxIds, IServerCallback* callback)
 {
-	attachPingDataAndSend(FindOrCreateLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, timeoutSecs, isReady, extraJson,
-							  teamCode, settings, otherUserCxIds)
+	attachPingDataAndSend(FindLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, &timeoutSecs, isReady, extraJson, teamCode,
+							  &settings, otherUserCxIds)
 							  .data(),
 		ServiceOperation::FindOrCreateLobbyWithPingData, callback);
 }

@@ -34,22 +34,6 @@ protected:
 		Lobby = Client->getLobbyService();
 	}
 
-	// What one call sends: the one message recorded, whatever the backend answered.
-	void ExpectSent(const std::vector<FWireCase>& Cases)
-	{
-		for (const FWireCase& Case : Cases)
-		{
-			SCOPED_TRACE(Case.Name);
-			ASSERT_TRUE(backend().clearRequests());
-			FReportLog Reports;
-			FRecordingCallback Callback(Reports, TEXT("case"));
-			Case.Call(&Callback);
-			ASSERT_TRUE(FramesUntil([&]() { return !Reports.empty(); })) << "no answer";
-			ASSERT_EQ(Reports.size(), 1u);
-			QWRecordedRequests::ExpectOneMessage(backend(), Case.Service, Case.Operation, Case.Data);
-		}
-	}
-
 	// Regions from the backend, then one measurement; its report.
 	FReport Measure()
 	{
@@ -76,7 +60,7 @@ TEST_F(LobbyIntegrationTest, EveryRequestSendsItsKeysInOrder)
 	QuarrowLobby* L = Lobby;
 	const TArray<FString> None;
 	const TArray<FString> Two = { TEXT("cx1"), TEXT("cx2") };
-	ExpectSent({
+	ExpectWire({
 		{"find", [L, &Two](C Cb) { L->findLobby(TEXT("4v4"), 10, 3, TEXT(R"({"a":1})"), TEXT(""), true, TEXT("[1]"), TEXT(""), Two, Cb); },
 			"lobby", "FIND_LOBBY",
 			R"({"lobbyType":"4v4","rating":10,"maxSteps":3,"algo":{"a":1},"filterJson":null,"isReady":true,"extraJson":null,"toTeamCode":"","otherUserCxIds":["cx1","cx2"]})"},
@@ -103,7 +87,7 @@ TEST_F(LobbyIntegrationTest, EveryRequestSendsItsKeysInOrder)
 		{"regions", [L, &Two](C Cb) { L->getRegionsForLobbies(Two, Cb); }, "lobby", "GET_REGIONS_FOR_LOBBIES", R"({"lobbyTypes":["cx1","cx2"]})"},
 		{"instances", [L](C Cb) { L->getLobbyInstances(TEXT("4v4"), TEXT(R"({"c":1})"), Cb); }, "lobby", "GET_LOBBY_INSTANCES",
 			R"({"lobbyType":"4v4","criteriaJson":{"c":1}})"},
-	});
+	}, true);
 }
 
 TEST_F(LobbyIntegrationTest, PingDataRequestsAreRefusedAtOnceBeforeAMeasurementAndCarryItAfter)
@@ -159,7 +143,7 @@ TEST_F(LobbyIntegrationTest, PingDataRequestsAreRefusedAtOnceBeforeAMeasurementA
 	const FReport Report = Measure();
 	EXPECT_EQ(ToUtf8(Report.Operation), "PING_DATA");
 	EXPECT_TRUE(Numbers(Report.Json).empty());
-	ExpectSent(Cases);
+	ExpectWire(Cases, true);
 }
 
 TEST_F(LobbyIntegrationTest, RegionPingsFollowEachRegionsDelayAndARefusingRegionIsUnreachable)
