@@ -452,13 +452,14 @@ void QuarrowClient::overrideLanguageCode(const FString& languageCode)
 
 namespace
 {
-	// Every service object is made on first use and lives as long as the client.
-	template <typename ServiceType>
-	ServiceType* GetOrCreateService(ServiceType*& slot, QuarrowClient* client)
+	// Every service object is made on first use (with the arguments its constructor takes,
+	// normally the client) and lives as long as the client.
+	template <typename ServiceType, typename... ArgTypes>
+	ServiceType* GetOrCreateService(ServiceType*& slot, ArgTypes... args)
 	{
 		if (!slot)
 		{
-			slot = new ServiceType(client);
+			slot = new ServiceType(args...);
 		}
 		return slot;
 	}
@@ -506,14 +507,7 @@ QuarrowGroupFile* QuarrowClient::getGroupFileService() { return GetOrCreateServi
 QuarrowCampaign* QuarrowClient::getCampaignService() { return GetOrCreateService(m_campaignService, this); }
 QuarrowLobby* QuarrowClient::getLobbyService() { return GetOrCreateService(m_lobbyService, this); }
 
-QuarrowRTT* QuarrowClient::getRTTService()
-{
-	if (!m_rttService)
-	{
-		m_rttService = new QuarrowRTT(m_rttComms, this);
-	}
-	return m_rttService;
-}
+QuarrowRTT* QuarrowClient::getRTTService() { return GetOrCreateService(m_rttService, m_rttComms, this); }
 
 // ---------------------------------------------------------------------------------------------
 // Requests, pump, pass-throughs

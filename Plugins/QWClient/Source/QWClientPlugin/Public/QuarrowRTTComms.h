@@ -93,6 +93,7 @@ public:
 
 private:
 	friend class FRTTCommsTestPeer;
+	friend class FRelayCommsTestPeer;
 	class FRegistrationCall;
 
 	void onRecv(const FString& text);

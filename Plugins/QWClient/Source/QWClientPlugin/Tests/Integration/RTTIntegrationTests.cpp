@@ -157,9 +157,17 @@ protected:
 TEST_F(RTTIntegrationTest, AfterSignInTheLinkConnectsWithTheQueryAndConnectTheServerExpects)
 {
 	SignIn();
+	Client->enableLogging(true);
+	FLogCapture Captured;
 	FProxyLog Log;
 	Connect(Log);
 	ASSERT_TRUE(RTT->isRTTEnabled());
+	// The traffic log shows the connection, but neither the session id nor the auth token.
+	EXPECT_TRUE(Captured.AnyContains(TEXT("RTT SEND:  ")));
+	for (const FLogMessage& Line : Captured.Lines)
+	{
+		EXPECT_FALSE(Line.Message.Contains(Client->getSessionId())) << ToUtf8(Line.Message);
+	}
 	const std::string CxId = ToUtf8(RTT->getRTTConnectionId());
 	EXPECT_EQ(CxId.rfind("10001:" + ToUtf8(Client->getAuthenticationService()->getProfileId()) + ":", 0), 0u) << CxId;
 	EXPECT_FALSE(Link->getEventServer().IsEmpty());
@@ -178,6 +186,12 @@ TEST_F(RTTIntegrationTest, AfterSignInTheLinkConnectsWithTheQueryAndConnectTheSe
 			ConnectText = Entry->GetStringField(TEXT("text"));
 	}
 	EXPECT_TRUE(Path.StartsWith(FString(TEXT("/?sessionId=")) + Client->getSessionId() + TEXT("&token="))) << ToUtf8(Path);
+	const FString Token = Path.Mid(Path.Find(TEXT("&token=")) + 7);
+	ASSERT_FALSE(Token.IsEmpty());
+	for (const FLogMessage& Line : Captured.Lines)
+	{
+		EXPECT_FALSE(Line.Message.Contains(Token)) << ToUtf8(Line.Message);
+	}
 	const std::string Connect = ToUtf8(ConvertUtilities::MinifyJson(ConnectText));
 	const std::string Prefix = "{\"service\":\"rtt\",\"operation\":\"CONNECT\",\"data\":{\"appId\":\"10001\",\"sessionId\":\"" +
 		ToUtf8(Client->getSessionId()) + "\",\"profileId\":\"" + ToUtf8(Client->getAuthenticationService()->getProfileId()) +
