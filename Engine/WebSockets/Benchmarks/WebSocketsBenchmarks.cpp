@@ -13,8 +13,12 @@
 // - blocking: Beast's synchronous stream, the thread asleep in the kernel until the echo is in.
 //   Shown for comparison only: the module cannot wait like this (the game thread never blocks),
 //   and a sleeping thread pays for its wake-up, which swings with the machine's load.
-// Each client's time is summed over its own rounds. The check: module/plain is at least 0.8 for
-// every size and every echo came back whole; the program exits non-zero otherwise.
+// Each client's rate is given twice: from its time summed over all its rounds, and from the
+// median of its rounds' times. On a loaded machine a spinning thread is now and then taken off
+// its core for milliseconds; a round that catches such a pause tells nothing about either
+// client, and a few of them move the sums by much. The check therefore compares the medians:
+// module/plain is at least 0.8 for every size, and every echo came back whole; the program exits
+// non-zero otherwise.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -26,12 +30,14 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -225,8 +231,8 @@ static void BM_RoundTrip_SideBySide(benchmark::State& State)
 	}
 
 	enum ESide { ModuleSide, PlainSide, BlockingSide, NumSides };
+	std::vector<double> Rounds[NumSides];
 	double Seconds[NumSides] = {};
-	int64 Trips[NumSides] = {};
 	bool bWhole = true;
 	auto Enough = [&Seconds]() {
 		for (const double S : Seconds) if (S < SecondsPerSide) return false;
@@ -249,19 +255,31 @@ static void BM_RoundTrip_SideBySide(benchmark::State& State)
 					default: bWhole &= Blocking.RoundTrip(Payload); break;
 					}
 				}
-				Seconds[Side] += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
-				Trips[Side] += RoundTripsPerRound;
+				const double Took = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+				Rounds[Side].push_back(Took);
+				Seconds[Side] += Took;
 			}
 		}
 	}
-	double Rate[NumSides];
-	for (int Side = 0; Side < NumSides; ++Side) Rate[Side] = Trips[Side] / Seconds[Side];
-	State.counters["module_rt_per_s"] = Rate[ModuleSide];
-	State.counters["plain_rt_per_s"] = Rate[PlainSide];
-	State.counters["blocking_rt_per_s"] = Rate[BlockingSide];
-	State.counters["module_to_plain"] = Rate[ModuleSide] / Rate[PlainSide];
-	State.counters["module_to_blocking"] = Rate[ModuleSide] / Rate[BlockingSide];
-	GRatios[State.range(0)] = Rate[ModuleSide] / Rate[PlainSide];
+	double Summed[NumSides];
+	double Median[NumSides];
+	for (int Side = 0; Side < NumSides; ++Side)
+	{
+		std::vector<double>& R = Rounds[Side];
+		Summed[Side] = RoundTripsPerRound * R.size() / Seconds[Side];
+		std::nth_element(R.begin(), R.begin() + R.size() / 2, R.end());
+		Median[Side] = RoundTripsPerRound / R[R.size() / 2];
+	}
+	State.counters["module_rt_per_s"] = Median[ModuleSide];
+	State.counters["plain_rt_per_s"] = Median[PlainSide];
+	State.counters["blocking_rt_per_s"] = Median[BlockingSide];
+	State.counters["module_to_plain"] = Median[ModuleSide] / Median[PlainSide];
+	State.counters["module_to_blocking"] = Median[ModuleSide] / Median[BlockingSide];
+	State.counters["summed_module_rt_per_s"] = Summed[ModuleSide];
+	State.counters["summed_plain_rt_per_s"] = Summed[PlainSide];
+	State.counters["summed_blocking_rt_per_s"] = Summed[BlockingSide];
+	State.counters["summed_module_to_plain"] = Summed[ModuleSide] / Summed[PlainSide];
+	GRatios[State.range(0)] = Median[ModuleSide] / Median[PlainSide];
 	if (!bWhole)
 	{
 		GFailed = true;
@@ -281,7 +299,7 @@ int main(int argc, char** argv)
 	for (const auto& [Size, Ratio] : GRatios)
 	{
 		const bool bMet = Ratio >= RequiredRatio;
-		std::printf("round trips of %lld bytes: module/plain = %.3f (%s %.2f)\n", static_cast<long long>(Size), Ratio, bMet ? "at least" : "BELOW", RequiredRatio);
+		std::printf("round trips of %lld bytes: module/plain (medians) = %.3f (%s %.2f)\n", static_cast<long long>(Size), Ratio, bMet ? "at least" : "BELOW", RequiredRatio);
 		bPassed &= bMet;
 	}
 	std::printf("%s\n", bPassed ? "check passed" : "check FAILED");

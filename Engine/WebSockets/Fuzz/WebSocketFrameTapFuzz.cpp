@@ -102,8 +102,7 @@ namespace
 					Left -= Piece;
 				}
 			}
-			std::vector<size_t> Fragments;
-			Fragmenter.FinishMessage(Tap, Fragments);
+			const std::vector<size_t> Fragments = Fragmenter.FinishMessage(Tap);
 			if (Tap.IsBroken()) std::abort();
 
 			// The fragments cut each frame into pieces of at most MaxFragment, in order.

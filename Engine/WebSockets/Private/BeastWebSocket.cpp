@@ -16,9 +16,8 @@ FBeastWebSocket::FBeastWebSocket(FWebSocketAddress InAddress)
 
 FBeastWebSocket::~FBeastWebSocket()
 {
-	if (!Connection) return;
-	std::shared_ptr<FWebSocketConnection> Left = std::move(Connection);
-	Left->GetIo()->Run([Left]() { Left->Abandon(); });
+	Refresh();
+	if (Connection) Connection->Abandon();
 }
 
 void FBeastWebSocket::Connect()
@@ -38,7 +37,7 @@ void FBeastWebSocket::Connect()
 	Connection = FWebSocketConnection::Create(Io, Address, FWebSocketsManager::Get().GetOptions(), weak_from_this());
 	State = EState::Connecting;
 	UE_LOG(LogWebSockets, Log, TEXT("Connecting to %s"), *FString(Address.Display));
-	Io->Run([Started = Connection]() { Started->Start(); });
+	Connection->Start();
 }
 
 void FBeastWebSocket::Close(int32 Code, const FString& Reason)
@@ -55,9 +54,7 @@ void FBeastWebSocket::Close(int32 Code, const FString& Reason)
 		UE_LOG(LogWebSockets, Warning, TEXT("Close code %d may not be sent; closing %s with %d"), Code, *FString(Address.Display), int32(SentCode));
 	}
 	State = EState::Closing;
-	Connection->GetIo()->Run([Closing = Connection, SentCode, SentReason = SendableCloseReason(Reason)]() mutable {
-		Closing->Close(SentCode, std::move(SentReason));
-	});
+	Connection->Close(SentCode, SendableCloseReason(Reason));
 }
 
 void FBeastWebSocket::Send(const FString& Data)
@@ -92,7 +89,7 @@ void FBeastWebSocket::SendMessage(FOutgoingMessage&& Message)
 			static_cast<int32>(Message.Bytes.size()), *FString(Address.Display));
 		return;
 	}
-	Connection->GetIo()->Run([Sending = Connection, Outgoing = std::move(Message)]() mutable { Sending->Send(std::move(Outgoing)); });
+	Connection->Send(std::move(Message));
 }
 
 void FBeastWebSocket::HandleConnected(const FWebSocketConnection& From)
@@ -124,6 +121,10 @@ void FBeastWebSocket::HandleMessage(const FWebSocketConnection& From, const FInc
 {
 	if (!IsCurrent(From)) return;
 	const char* Data = Message.Bytes.data();
+	if (Message.Fragments.empty())
+	{
+		RawMessageEvent.Broadcast(Data, Message.Bytes.size(), 0);
+	}
 	size_t Offset = 0;
 	for (const size_t Size : Message.Fragments)
 	{

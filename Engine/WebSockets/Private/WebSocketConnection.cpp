@@ -226,7 +226,7 @@ namespace
 
 		void Shutdown() override
 		{
-			bShutDown.store(true, std::memory_order_release);
+			bShutDown = true;
 			Stage = EStage::Done;
 			EndActive();
 			Outgoing.clear();
@@ -377,7 +377,8 @@ namespace
 				{
 					FIncomingMessage Message;
 					Message.bText = Ws->got_text();
-					Fragmenter.FinishMessage(Tap, Message.Fragments);
+					const std::vector<size_t>& Fragments = Fragmenter.FinishMessage(Tap);
+					if (Fragments.size() > 1) Message.Fragments = Fragments;
 					// The message takes the bytes; the next one starts in a string of its own.
 					Message.Bytes = std::move(Incoming);
 					Incoming.clear();

@@ -2,7 +2,6 @@
 
 #include "CoreMinimal.h"
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +50,8 @@ struct FOutgoingMessage
 struct FIncomingMessage
 {
 	std::string Bytes;
-	// The sizes of its fragments, in order; they add up to the size of Bytes.
+	// The sizes of its fragments, in order; they add up to the size of Bytes. Empty when the
+	// message is one fragment.
 	std::vector<size_t> Fragments;
 	bool bText = false;
 };
@@ -61,7 +61,7 @@ struct FIncomingMessage
 // exists. Pending I/O holds the connection, so a socket can go at any time: its connection then
 // closes politely on its own (or stops opening) and frees itself.
 //
-// Start, Send, Close and Abandon run on the I/O side (see FWebSocketsIo::Run).
+// Game thread only, like the I/O that drives it.
 class FWebSocketConnection : public std::enable_shared_from_this<FWebSocketConnection>
 {
 public:
@@ -79,11 +79,9 @@ public:
 	// The socket is gone: close politely if open, stop opening otherwise; report nothing.
 	virtual void Abandon() = 0;
 	// The module is shutting down and no handler runs any more: frees the transport at once.
-	// Game thread.
 	virtual void Shutdown() = 0;
 
-	bool WasShutDown() const { return bShutDown.load(std::memory_order_acquire); }
-	const std::shared_ptr<FWebSocketsIo>& GetIo() const { return Io; }
+	bool WasShutDown() const { return bShutDown; }
 
 protected:
 	FWebSocketConnection(const std::shared_ptr<FWebSocketsIo>& InIo, std::weak_ptr<FBeastWebSocket> InOwner);
@@ -105,7 +103,7 @@ protected:
 	std::shared_ptr<FWebSocketsIo> Io;
 	std::weak_ptr<FBeastWebSocket> Owner;
 	bool bAbandoned = false;
-	std::atomic<bool> bShutDown{false};
+	bool bShutDown = false;
 
 private:
 	bool bActive = false;

@@ -2,8 +2,16 @@
 
 #include <algorithm>
 
+void FWebSocketFragmenter::BeginMessage()
+{
+	if (!bFinished) return;
+	bFinished = false;
+	Fragments.clear();
+}
+
 void FWebSocketFragmenter::AddPiece(size_t Size, FWebSocketFrameTap& Tap)
 {
+	BeginMessage();
 	if (Tap.IsBroken())
 	{
 		AddLoose(Size);
@@ -50,8 +58,9 @@ void FWebSocketFragmenter::AddPiece(size_t Size, FWebSocketFrameTap& Tap)
 	}
 }
 
-void FWebSocketFragmenter::FinishMessage(FWebSocketFrameTap& Tap, std::vector<size_t>& OutFragments)
+const std::vector<size_t>& FWebSocketFragmenter::FinishMessage(FWebSocketFrameTap& Tap)
 {
+	BeginMessage();
 	if (!Tap.IsBroken())
 	{
 		if (bInFrame)
@@ -72,13 +81,13 @@ void FWebSocketFragmenter::FinishMessage(FWebSocketFrameTap& Tap, std::vector<si
 	}
 	if (Open > 0) Fragments.push_back(Open);
 	if (Fragments.empty()) Fragments.push_back(0);
-	OutFragments.swap(Fragments);
-	Fragments.clear();
+	bFinished = true;
 	bInFrame = false;
 	bFrameFinal = false;
 	bLastFrameFinal = false;
 	FrameLeft = 0;
 	Open = 0;
+	return Fragments;
 }
 
 void FWebSocketFragmenter::AddLoose(size_t Size)

@@ -17,15 +17,19 @@ public:
 
 	// Size bytes of the current message, as Beast handed them over.
 	void AddPiece(size_t Size, FWebSocketFrameTap& Tap);
-	// The current message is complete: its fragment sizes (one of size 0 for an empty message).
-	void FinishMessage(FWebSocketFrameTap& Tap, std::vector<size_t>& OutFragments);
+	// The current message is complete: its fragment sizes (one of size 0 for an empty message),
+	// valid until the next call.
+	const std::vector<size_t>& FinishMessage(FWebSocketFrameTap& Tap);
 
 private:
 	void AddLoose(size_t Size);
 	void LoseStep(FWebSocketFrameTap& Tap);
 
+	void BeginMessage();
+
 	const size_t MaxFragment;
 	std::vector<size_t> Fragments;
+	bool bFinished = false;
 	bool bInFrame = false;
 	bool bFrameFinal = false;
 	bool bLastFrameFinal = false;

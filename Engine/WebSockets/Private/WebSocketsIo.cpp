@@ -4,16 +4,10 @@
 #include "WebSocketConnection.h"
 #include "WebSocketsModule.h"
 
-#pragma push_macro("check")
-#undef check
-#include <boost/asio/post.hpp>
-#pragma pop_macro("check")
-
 #include <algorithm>
 
-FWebSocketsIo::FWebSocketsIo(bool bInOwnThread)
-	: bOwnThread(bInOwnThread)
-	, Io(std::make_unique<boost::asio::io_context>(1))
+FWebSocketsIo::FWebSocketsIo()
+	: Io(std::make_unique<boost::asio::io_context>(1))
 {
 }
 
@@ -24,45 +18,27 @@ FWebSocketsIo::~FWebSocketsIo()
 
 void FWebSocketsIo::Start()
 {
-	if (bRunning.load()) return;
+	if (bRunning || !Io) return;
 	Work.emplace(Io->get_executor());
-	bRunning.store(true, std::memory_order_release);
-	if (bOwnThread)
-	{
-		Thread = std::thread([this]() { Io->run(); });
-	}
-	else
-	{
-		TickHandle = FEngineLoop::RegisterTickFunction([this](double) { Tick(); }, FWebSocketsModule::TickPriority);
-	}
+	bRunning = true;
+	TickHandle = FEngineLoop::RegisterTickFunction([this](double) { Tick(); }, FWebSocketsModule::TickPriority);
 }
 
 void FWebSocketsIo::Stop()
 {
-	if (!bRunning.exchange(false)) return;
-	if (TickHandle != 0)
-	{
-		FEngineLoop::UnregisterTickFunction(TickHandle);
-		TickHandle = 0;
-	}
+	if (!bRunning) return;
+	bRunning = false;
+	FEngineLoop::UnregisterTickFunction(TickHandle);
+	TickHandle = 0;
 	Work.reset();
-	Io->stop();
-	if (Thread.joinable()) Thread.join();
-	// No handler runs any more: the transports can go on this thread, and then the handlers that
-	// still wait for them (holding their connections) with the io_context.
+	// No handler runs any more: first the transports go, then the handlers that still wait for
+	// them (holding their connections) with the io_context.
 	for (const std::weak_ptr<FWebSocketConnection>& Weak : Connections)
 	{
 		if (std::shared_ptr<FWebSocketConnection> Connection = Weak.lock()) Connection->Shutdown();
 	}
 	Connections.clear();
 	Io.reset();
-}
-
-void FWebSocketsIo::Run(std::function<void()> InWork)
-{
-	if (!bRunning.load(std::memory_order_acquire)) return;
-	if (bOwnThread) boost::asio::post(*Io, std::move(InWork));
-	else InWork();
 }
 
 void FWebSocketsIo::Track(const std::shared_ptr<FWebSocketConnection>& Connection)
@@ -75,5 +51,5 @@ void FWebSocketsIo::Track(const std::shared_ptr<FWebSocketConnection>& Connectio
 void FWebSocketsIo::Tick()
 {
 	// Runs what is ready, without waiting; with no connection left there is nothing to look at.
-	if (Live.load(std::memory_order_acquire) > 0) Io->poll();
+	if (Live > 0) Io->poll();
 }

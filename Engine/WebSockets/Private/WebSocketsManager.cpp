@@ -13,7 +13,6 @@ FWebSocketsManager& FWebSocketsManager::Get()
 FWebSocketsManager::FWebSocketsManager()
 {
 	if (const char* CaFile = std::getenv("QW_WS_CA_FILE")) Options.CaFile = CaFile;
-	if (const char* Thread = std::getenv("QW_WS_IO_THREAD")) bOwnIoThread = Thread[0] == '1';
 }
 
 FWebSocketsManager::~FWebSocketsManager()
@@ -47,7 +46,7 @@ std::shared_ptr<FWebSocketsIo> FWebSocketsManager::AcquireIo()
 	std::lock_guard<std::mutex> Guard(Lock);
 	if (!Io)
 	{
-		Io = std::make_shared<FWebSocketsIo>(bOwnIoThread);
+		Io = std::make_shared<FWebSocketsIo>();
 		Io->Start();
 	}
 	return Io;
@@ -69,10 +68,4 @@ int32 FWebSocketsManager::GetNumActiveConnections() const
 {
 	std::lock_guard<std::mutex> Guard(Lock);
 	return Io ? Io->NumActive() : 0;
-}
-
-void FWebSocketsManager::SetOwnIoThread(bool bInOwnIoThread)
-{
-	std::lock_guard<std::mutex> Guard(Lock);
-	bOwnIoThread = bInOwnIoThread;
 }

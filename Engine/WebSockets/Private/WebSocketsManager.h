@@ -25,15 +25,10 @@ public:
 	void UpdateOptions(const TFunction<void(FWebSocketOptions&)>& Change);
 	int32 GetNumActiveConnections() const;
 
-	// Which form the I/O takes when it next starts: driven by the engine tick on the game thread
-	// (the default), or on an I/O thread of its own.
-	void SetOwnIoThread(bool bInOwnIoThread);
-
 private:
 	FWebSocketsManager();
 
 	mutable std::mutex Lock;
 	FWebSocketOptions Options;
 	std::shared_ptr<FWebSocketsIo> Io;
-	bool bOwnIoThread = false;
 };

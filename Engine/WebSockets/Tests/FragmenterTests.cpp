@@ -85,8 +85,7 @@ TEST(WebSocketFragmenterTests, CutsMessagesAtFramesAndAtTheLargestFragment)
 					}
 					if (F.bFinal)
 					{
-						Got.emplace_back();
-						Fragmenter.FinishMessage(Tap, Got.back());
+						Got.push_back(Fragmenter.FinishMessage(Tap));
 					}
 				}
 				EXPECT_EQ(Got, C.Expected);
@@ -110,9 +109,7 @@ TEST(WebSocketFragmenterTests, FallsBackToPiecesWhenTheStreamIsNotFollowed)
 	FWebSocketFragmenter Fragmenter(10);
 	Fragmenter.AddPiece(4, Tap);
 	Fragmenter.AddPiece(25, Tap);
-	std::vector<size_t> Fragments;
-	Fragmenter.FinishMessage(Tap, Fragments);
-	EXPECT_EQ(Fragments, (std::vector<size_t>{4, 10, 10, 5}));
+	EXPECT_EQ(Fragmenter.FinishMessage(Tap), (std::vector<size_t>{4, 10, 10, 5}));
 
 	// More data than the tap reported frames for: what was gathered stays whole, the rest is loose.
 	FWebSocketFrameTap Short;
@@ -120,7 +117,6 @@ TEST(WebSocketFragmenterTests, FallsBackToPiecesWhenTheStreamIsNotFollowed)
 	FWebSocketFragmenter Ahead(10);
 	Ahead.AddPiece(4, Short);
 	Ahead.AddPiece(5, Short);
-	Ahead.FinishMessage(Short, Fragments);
+	EXPECT_EQ(Ahead.FinishMessage(Short), (std::vector<size_t>{6, 3}));
 	EXPECT_TRUE(Short.IsBroken());
-	EXPECT_EQ(Fragments, (std::vector<size_t>{6, 3}));
 }
