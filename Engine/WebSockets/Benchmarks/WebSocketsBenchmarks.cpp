@@ -16,9 +16,10 @@
 // Each client's rate is given twice: from its time summed over all its rounds, and from the
 // median of its rounds' times. On a loaded machine a spinning thread is now and then taken off
 // its core for milliseconds; a round that catches such a pause tells nothing about either
-// client, and a few of them move the sums by much. The check therefore compares the medians:
-// module/plain is at least 0.8 for every size, and every echo came back whole; the program exits
-// non-zero otherwise.
+// client, and a few of them move the sums by much. The check therefore compares the medians.
+// The whole comparison runs three times per size (a burst of load can still hold a whole run);
+// the check takes the middle of the three ratios: module/plain is at least 0.8 for every size, and
+// every echo came back whole; the program exits non-zero otherwise.
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
@@ -42,7 +43,7 @@
 namespace
 {
 	constexpr double RequiredRatio = 0.8;
-	constexpr double SecondsPerSide = 3.0;
+	constexpr double SecondsPerSide = 1.5;
 	constexpr int RoundTripsPerRound = 50;
 
 	namespace net = boost::asio;
@@ -213,7 +214,7 @@ namespace
 		size_t Received = 0;
 	};
 
-	std::map<int64, double> GRatios;
+	std::map<int64, std::vector<double>> GRatios;
 	bool GFailed = false;
 }
 
@@ -279,14 +280,14 @@ static void BM_RoundTrip_SideBySide(benchmark::State& State)
 	State.counters["summed_plain_rt_per_s"] = Summed[PlainSide];
 	State.counters["summed_blocking_rt_per_s"] = Summed[BlockingSide];
 	State.counters["summed_module_to_plain"] = Summed[ModuleSide] / Summed[PlainSide];
-	GRatios[State.range(0)] = Median[ModuleSide] / Median[PlainSide];
+	GRatios[State.range(0)].push_back(Median[ModuleSide] / Median[PlainSide]);
 	if (!bWhole)
 	{
 		GFailed = true;
 		State.SkipWithError("an echo did not come back whole");
 	}
 }
-BENCHMARK(BM_RoundTrip_SideBySide)->Arg(64)->Arg(16 * 1024)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_RoundTrip_SideBySide)->Arg(64)->Arg(16 * 1024)->UseRealTime()->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {
@@ -296,10 +297,15 @@ int main(int argc, char** argv)
 	benchmark::Shutdown();
 
 	bool bPassed = !GFailed && !GRatios.empty();
-	for (const auto& [Size, Ratio] : GRatios)
+	for (auto& [Size, Ratios] : GRatios)
 	{
+		std::string Runs;
+		for (const double R : Ratios) Runs += (Runs.empty() ? "" : ", ") + std::to_string(R).substr(0, 5);
+		std::sort(Ratios.begin(), Ratios.end());
+		const double Ratio = Ratios[Ratios.size() / 2];
 		const bool bMet = Ratio >= RequiredRatio;
-		std::printf("round trips of %lld bytes: module/plain (medians) = %.3f (%s %.2f)\n", static_cast<long long>(Size), Ratio, bMet ? "at least" : "BELOW", RequiredRatio);
+		std::printf("round trips of %lld bytes: module/plain (medians) = %.3f, the middle of %s (%s %.2f)\n", static_cast<long long>(Size), Ratio,
+			Runs.c_str(), bMet ? "at least" : "BELOW", RequiredRatio);
 		bPassed &= bMet;
 	}
 	std::printf("%s\n", bPassed ? "check passed" : "check FAILED");

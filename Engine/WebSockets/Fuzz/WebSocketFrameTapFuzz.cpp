@@ -25,6 +25,8 @@ namespace
 		size_t Size;
 		size_t Pos = 0;
 		uint8_t Next() { return Pos < Size ? Data[Pos++] : 0; }
+		// A chunk or piece size from the next byte; once the bytes run out, large ones.
+		size_t NextSize(size_t Range) { return Pos < Size ? 1 + Data[Pos++] % Range : 4096; }
 		bool AtEnd() const { return Pos >= Size; }
 	};
 
@@ -33,7 +35,7 @@ namespace
 		size_t Pos = 0;
 		while (Pos < Stream.size())
 		{
-			const size_t Chunk = std::min<size_t>(Stream.size() - Pos, 1 + Sizes.Next() % 97);
+			const size_t Chunk = std::min<size_t>(Stream.size() - Pos, Sizes.NextSize(97));
 			Tap.Feed(reinterpret_cast<const uint8*>(Stream.data() + Pos), Chunk);
 			Pos += Chunk;
 		}
@@ -44,7 +46,8 @@ namespace
 		FWebSocketFrameTap Tap;
 		while (!In.AtEnd())
 		{
-			const size_t Chunk = std::min<size_t>(In.Size - In.Pos, 1 + In.Next() % 61);
+			const size_t Wanted = 1 + In.Next() % 61;
+			const size_t Chunk = std::min<size_t>(In.Size - std::min(In.Pos, In.Size), Wanted);
 			Tap.Feed(In.Data + In.Pos, Chunk);
 			In.Pos += Chunk;
 			FWebSocketFrameTap::FDataFrame Frame;
@@ -97,7 +100,7 @@ namespace
 				uint64_t Left = Length;
 				while (Left > 0)
 				{
-					const uint64_t Piece = std::min<uint64_t>(Left, 1 + In.Next() % 70);
+					const uint64_t Piece = std::min<uint64_t>(Left, In.NextSize(70));
 					Fragmenter.AddPiece(static_cast<size_t>(Piece), Tap);
 					Left -= Piece;
 				}

@@ -111,7 +111,6 @@ namespace
 	std::string Describe(const error_code& Error)
 	{
 		if (Error == beast::error::timeout) return "timed out";
-		if (!Error) return "failed";
 		if (Error == asio::error::eof || Error == asio::ssl::error::stream_truncated) return "the connection was closed by the peer";
 		return Error.message();
 	}
@@ -292,7 +291,6 @@ namespace
 			{
 				Ws.emplace(Tap, Io->Context());
 			}
-			IncomingBuffer.emplace(Incoming, Options.MaxMessageSize);
 
 			Ws->read_message_max(Options.MaxMessageSize);
 			// Without fragmenting, the whole of a message up to this size is masked and written at once.
@@ -364,7 +362,7 @@ namespace
 
 		void ReadNext()
 		{
-			Ws->async_read_some(*IncomingBuffer, ReadLimit, [Self = Shared()](const error_code& Error, std::size_t Bytes) { Self->OnRead(Error, Bytes); });
+			Ws->async_read_some(Incoming, ReadLimit, [Self = Shared()](const error_code& Error, std::size_t Bytes) { Self->OnRead(Error, Bytes); });
 		}
 
 		void OnRead(const error_code& Error, std::size_t Bytes)
@@ -379,10 +377,9 @@ namespace
 					Message.bText = Ws->got_text();
 					const std::vector<size_t>& Fragments = Fragmenter.FinishMessage(Tap);
 					if (Fragments.size() > 1) Message.Fragments = Fragments;
-					// The message takes the bytes; the next one starts in a string of its own.
-					Message.Bytes = std::move(Incoming);
+					const auto Data = Incoming.cdata();
+					Message.Bytes.assign(static_cast<const char*>(Data.data()), Data.size());
 					Incoming.clear();
-					IncomingBuffer.emplace(Incoming, Options.MaxMessageSize);
 					ReportMessage(std::move(Message));
 				}
 				ReadNext();
@@ -488,8 +485,7 @@ namespace
 		std::optional<asio::steady_timer> OpeningTimer;
 		std::optional<FStream> Ws;
 		websocket::response_type UpgradeResponse;
-		std::string Incoming;
-		std::optional<asio::dynamic_string_buffer<char, std::char_traits<char>, std::allocator<char>>> IncomingBuffer;
+		beast::flat_buffer Incoming;
 		std::deque<FOutgoingMessage> Outgoing;
 		std::optional<std::pair<uint16, std::string>> PendingClose;
 	};

@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -287,21 +288,24 @@ protected:
 
 	void TearDown() override
 	{
-		for (const FEvents* E : Watched) EXPECT_TRUE(E->bOnlyInTicks) << "an event was delivered outside the engine tick";
-		Watched.clear();
 		Sockets.clear();
 		// Released sockets close on their own; nothing may stay behind.
 		EXPECT_TRUE(TickUntil([]() { return FWebSocketsModule::Get().GetNumActiveConnections() == 0; }));
+		for (const FEvents& E : EventSets) EXPECT_TRUE(E.bOnlyInTicks) << "an event was delivered outside the engine tick";
+		EventSets.clear();
 	}
 
-	// A socket whose events go to Out; the fixture checks at the end that they came in ticks.
+	// A record of events that lives as long as the test's sockets.
+	FEvents& NewEvents() { return EventSets.emplace_back(); }
+
+	// A socket whose events go to Out (made by NewEvents); the fixture checks at the end that
+	// they all came in ticks.
 	TSharedPtr<IWebSocket> Make(const std::string& Url, FEvents& Out)
 	{
 		TSharedPtr<IWebSocket> Socket = FWebSocketsModule::Get().CreateWebSocket(FString(Url.c_str()));
 		EXPECT_TRUE(Socket.IsValid()) << Url;
 		if (!Socket) return Socket;
 		Watch(*Socket, Out);
-		Watched.push_back(&Out);
 		Sockets.push_back(Socket);
 		return Socket;
 	}
@@ -329,7 +333,7 @@ protected:
 	static inline std::string TempDir;
 	static inline std::string CaFile;
 
-	std::vector<const FEvents*> Watched;
+	std::deque<FEvents> EventSets;
 	std::vector<TSharedPtr<IWebSocket>> Sockets;
 };
 
@@ -359,7 +363,7 @@ TEST_F(WebSocketsTest, RoundTripsTextAndBinaryThroughBothPeers)
 	for (const FCase& C : Cases)
 	{
 		SCOPED_TRACE(C.Name);
-		FEvents Events;
+		FEvents& Events = NewEvents();
 		TSharedPtr<IWebSocket> Socket = Open(C.Url, Events);
 		ASSERT_TRUE(Socket && Socket->IsConnected());
 
@@ -407,7 +411,7 @@ TEST_F(WebSocketsTest, RefusesUnknownAuthoritiesAndWrongNames)
 	{
 		SCOPED_TRACE(C.Name);
 		FWebSocketsModule::Get().SetCaFilePath(FString(C.CaFile.c_str()));
-		FEvents Events;
+		FEvents& Events = NewEvents();
 		TSharedPtr<IWebSocket> Socket = Make(C.Url, Events);
 		Socket->Connect();
 		ASSERT_TRUE(TickUntil([&Events]() { return Events.Ended(); }));
@@ -443,7 +447,7 @@ TEST_F(WebSocketsTest, FragmentsFollowTheFramesBothWays)
 	{
 		SCOPED_TRACE(C.Name);
 		FWebSocketsModule::Get().SetReceiveFragmentSize(C.MaxFragment);
-		FEvents Events;
+		FEvents& Events = NewEvents();
 		TSharedPtr<IWebSocket> Socket = Open(Control(), Events);
 		ASSERT_TRUE(Socket);
 		Socket->Send(FString(C.Command.c_str()));
@@ -482,7 +486,7 @@ TEST_F(WebSocketsTest, FragmentsFollowTheFramesBothWays)
 	{
 		SCOPED_TRACE(testing::Message() << "write fragments of " << C.WriteFragment << ", " << C.Size << " bytes");
 		FWebSocketsModule::Get().SetWriteFragmentSize(C.WriteFragment);
-		FEvents Events;
+		FEvents& Events = NewEvents();
 		TSharedPtr<IWebSocket> Socket = Open(Control(), Events);
 		ASSERT_TRUE(Socket);
 		const std::string Payload = C.bBinary ? Pattern(C.Size) : std::string(C.Size, 'q');
@@ -525,7 +529,7 @@ TEST_F(WebSocketsTest, CloseCodesAndReasonsTravelBothWays)
 	for (const FCase& C : Cases)
 	{
 		SCOPED_TRACE(C.Name);
-		FEvents Events;
+		FEvents& Events = NewEvents();
 		TSharedPtr<IWebSocket> Socket = Open(Control(), Events);
 		ASSERT_TRUE(Socket);
 		for (const std::string& Command : C.Commands) Socket->Send(FString(Command.c_str()));
@@ -568,7 +572,7 @@ TEST_F(WebSocketsTest, FailuresEndTheConnectionOnce)
 	for (const FOpenCase& C : OpenCases)
 	{
 		SCOPED_TRACE(C.Name);
-		FEvents Events;
+		FEvents& Events = NewEvents();
 		TSharedPtr<IWebSocket> Socket = Make(C.Url, Events);
 		Socket->Connect();
 		ASSERT_TRUE(TickUntil([&Events]() { return Events.Ended(); }));
@@ -593,7 +597,7 @@ TEST_F(WebSocketsTest, FailuresEndTheConnectionOnce)
 	{
 		SCOPED_TRACE(C.Name);
 		FWebSocketsModule::Get().SetMaxMessageSize(C.MaxMessage);
-		FEvents Events;
+		FEvents& Events = NewEvents();
 		TSharedPtr<IWebSocket> Socket = Open(Control(), Events);
 		ASSERT_TRUE(Socket);
 		Socket->Send(FString(TEXT(R"({"op":"send","type":"binary","frames":[10]})")));
@@ -613,7 +617,7 @@ TEST_F(WebSocketsTest, FailuresEndTheConnectionOnce)
 // delivered until the next tick, and then within it. A message leaves within Send.
 TEST_F(WebSocketsTest, EventsWaitForTheTick)
 {
-	FEvents Events;
+	FEvents& Events = NewEvents();
 	TSharedPtr<IWebSocket> Socket = Open("ws://127.0.0.1:" + std::to_string(Echo->Port()) + "/", Events);
 	ASSERT_TRUE(Socket);
 	const size_t Before = Events.All.size();
@@ -645,7 +649,7 @@ TEST_F(WebSocketsTest, SocketsSurviveMisuseAndRelease)
 	});
 	const std::string EchoUrl = "ws://127.0.0.1:" + std::to_string(Echo->Port()) + "/";
 
-	FEvents Idle;
+	FEvents& Idle = NewEvents();
 	TSharedPtr<IWebSocket> Unopened = Make(EchoUrl, Idle);
 	Unopened->Send(TEXT("too early"));
 	Unopened->Close();
@@ -653,7 +657,7 @@ TEST_F(WebSocketsTest, SocketsSurviveMisuseAndRelease)
 	EXPECT_EQ(Warnings.size(), 1u);
 
 	// Closed before it opened: the attempt ends with an error.
-	FEvents Abandoned;
+	FEvents& Abandoned = NewEvents();
 	TSharedPtr<IWebSocket> Hasty = Make(EchoUrl, Abandoned);
 	Hasty->Connect();
 	Hasty->Close();
@@ -662,7 +666,7 @@ TEST_F(WebSocketsTest, SocketsSurviveMisuseAndRelease)
 	EXPECT_EQ(Abandoned.All[0].Kind, EKind::ConnectionError);
 
 	// A second Connect while one is under way changes nothing; after the close, Connect opens again.
-	FEvents Twice;
+	FEvents& Twice = NewEvents();
 	TSharedPtr<IWebSocket> Again = Make(EchoUrl, Twice);
 	Again->Connect();
 	Again->Connect();
@@ -680,26 +684,26 @@ TEST_F(WebSocketsTest, SocketsSurviveMisuseAndRelease)
 	ASSERT_TRUE(TickUntil([&Twice]() { return Twice.Count(EKind::Closed) == 2; }));
 
 	// Released while opening, while writing a megabyte, and while closing.
-	FEvents Released[3];
+	FEvents* Released[3] = {&NewEvents(), &NewEvents(), &NewEvents()};
 	{
 		TSharedPtr<IWebSocket> Opening = FWebSocketsModule::Get().CreateWebSocket(FString(EchoUrl.c_str()));
-		Watch(*Opening, Released[0]);
+		Watch(*Opening, *Released[0]);
 		Opening->Connect();
 
 		TSharedPtr<IWebSocket> Writing = FWebSocketsModule::Get().CreateWebSocket(FString(EchoUrl.c_str()));
-		Watch(*Writing, Released[1]);
+		Watch(*Writing, *Released[1]);
 		Writing->Connect();
 		TSharedPtr<IWebSocket> Closing = FWebSocketsModule::Get().CreateWebSocket(FString(EchoUrl.c_str()));
-		Watch(*Closing, Released[2]);
+		Watch(*Closing, *Released[2]);
 		Closing->Connect();
-		ASSERT_TRUE(TickUntil([&Released]() { return Released[1].Count(EKind::Connected) == 1 && Released[2].Count(EKind::Connected) == 1; }));
+		ASSERT_TRUE(TickUntil([&Released]() { return Released[1]->Count(EKind::Connected) == 1 && Released[2]->Count(EKind::Connected) == 1; }));
 		const std::string Big = Pattern(1024 * 1024);
 		for (int I = 0; I < 4; ++I) Writing->Send(Big.data(), Big.size(), true);
 		Closing->Close(4000, TEXT("going"));
 	}
-	const size_t Seen[3] = {Released[0].All.size(), Released[1].All.size(), Released[2].All.size()};
+	const size_t Seen[3] = {Released[0]->All.size(), Released[1]->All.size(), Released[2]->All.size()};
 	EXPECT_TRUE(TickUntil([]() { return FWebSocketsModule::Get().GetNumActiveConnections() == 0; }));
-	for (int I = 0; I < 3; ++I) EXPECT_EQ(Released[I].All.size(), Seen[I]) << "socket " << I << " reported after its release";
+	for (int I = 0; I < 3; ++I) EXPECT_EQ(Released[I]->All.size(), Seen[I]) << "socket " << I << " reported after its release";
 
 	FLog::SetSink(Previous);
 	EXPECT_EQ(Warnings.size(), 2u); // both sends that came too early or too late
@@ -709,7 +713,7 @@ TEST_F(WebSocketsTest, SocketsSurviveMisuseAndRelease)
 // over stay safe to use, and the module starts again when one connects.
 TEST_F(WebSocketsTest, ShutdownEndsEverythingAndRestarts)
 {
-	FEvents Events;
+	FEvents& Events = NewEvents();
 	TSharedPtr<IWebSocket> Socket = Open("ws://127.0.0.1:" + std::to_string(Echo->Port()) + "/", Events);
 	ASSERT_TRUE(Socket);
 	Socket->Send(TEXT("in flight"));
@@ -723,7 +727,7 @@ TEST_F(WebSocketsTest, ShutdownEndsEverythingAndRestarts)
 	Socket->Send(TEXT("after"));
 	Socket->Close();
 
-	FEvents Fresh;
+	FEvents& Fresh = NewEvents();
 	TSharedPtr<IWebSocket> Next = Open("ws://127.0.0.1:" + std::to_string(Echo->Port()) + "/", Fresh);
 	EXPECT_TRUE(FWebSocketsModule::Get().IsRunning());
 	ASSERT_TRUE(Next);
