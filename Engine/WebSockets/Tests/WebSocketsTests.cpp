@@ -5,6 +5,7 @@
 #include "BeastEchoServer.h" // first: it brings Boost, which must not see the engine's check macro
 
 #include "Misc/EngineLoop.h"
+#include "Modules/ModuleManager.h"
 #include "WebSocketsModule.h"
 
 #include <gtest/gtest.h>
@@ -710,9 +711,12 @@ TEST_F(WebSocketsTest, SocketsSurviveMisuseAndRelease)
 }
 
 // Shutting the module down ends every connection at once and delivers nothing more; sockets left
-// over stay safe to use, and the module starts again when one connects.
+// over stay safe to use, and the module starts again when one connects. The module manager knows
+// the module by its name.
 TEST_F(WebSocketsTest, ShutdownEndsEverythingAndRestarts)
 {
+	EXPECT_NE(FModuleManager::Get().LoadModule(TEXT("WebSockets")), nullptr);
+
 	FEvents& Events = NewEvents();
 	TSharedPtr<IWebSocket> Socket = Open("ws://127.0.0.1:" + std::to_string(Echo->Port()) + "/", Events);
 	ASSERT_TRUE(Socket);
