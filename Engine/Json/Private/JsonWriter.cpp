@@ -36,6 +36,17 @@ namespace
 		}
 	}
 
+	// The ASCII characters that a JSON string holds as they are.
+	constexpr struct FPlainAscii
+	{
+		bool Plain[128];
+		constexpr FPlainAscii() : Plain()
+		{
+			for (int32 C = 0; C < 128; ++C) Plain[C] = C >= 0x20 && C != '"' && C != '\\';
+		}
+		constexpr bool operator[](TCHAR C) const { return Plain[C]; }
+	} PlainAscii;
+
 	constexpr char DigitPairs[] =
 		"00010203040506070809101112131415161718192021222324252627282930313233343536373839"
 		"40414243444546474849505152535455565758596061626364656667686970717273747576777879"
@@ -317,19 +328,18 @@ namespace
 				}
 			}
 #endif
+			// Plain ASCII one unit at a time (a short string, or the rest of one), then the unit
+			// that stopped it.
+			while (I < Len && S[I] < 0x80 && PlainAscii[S[I]]) *Dest++ = static_cast<uint8>(S[I++]);
+			if (I == Len) break;
 			const TCHAR C = S[I];
 			if (C >= 0x80)
 			{
 				Dest += QWStringConv::EncodeUtf8(S, Len, I, Dest);
 			}
-			else if (NeedsEscape(C))
-			{
-				Dest = WriteEscape(Dest, C);
-				++I;
-			}
 			else
 			{
-				*Dest++ = static_cast<uint8>(C);
+				Dest = WriteEscape(Dest, C);
 				++I;
 			}
 		}

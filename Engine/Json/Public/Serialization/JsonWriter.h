@@ -102,6 +102,8 @@ public:
 		else
 		{
 			Text = InOut ? &InOut->GetStdU16() : nullptr;
+			// Room for a small document at once, instead of growing to it step by step.
+			if (Text && Text->capacity() - Text->size() < InitialTextRoom) Text->reserve(Text->size() + InitialTextRoom);
 		}
 	}
 	~TJsonWriter()
@@ -178,11 +180,40 @@ public:
 	int32 GetDeepestNesting() const { return DeepestNesting; }
 
 private:
+	static constexpr size_t InitialTextRoom = 128;
+
 	enum class EScope : uint8 { Object, Array };
 	struct FScope
 	{
 		EScope Kind;
 		bool bHasElements;
+	};
+
+	// The open objects and arrays, innermost last: the first levels in the writer itself, deeper
+	// ones on the heap.
+	class FScopes
+	{
+	public:
+		bool empty() const { return Num == 0; }
+		size_t size() const { return Num; }
+		FScope& back() { return Num <= InlineCount ? Inline[Num - 1] : More[Num - 1 - InlineCount]; }
+		void push_back(FScope Scope)
+		{
+			if (Num < InlineCount) Inline[Num] = Scope;
+			else More.push_back(Scope);
+			++Num;
+		}
+		void pop_back()
+		{
+			--Num;
+			if (Num >= InlineCount) More.pop_back();
+		}
+
+	private:
+		static constexpr size_t InlineCount = 16;
+		FScope Inline[InlineCount] = {};
+		std::vector<FScope> More;
+		size_t Num = 0;
 	};
 
 	FOutput& Output()
@@ -295,7 +326,7 @@ private:
 
 	std::u16string* Text = nullptr;
 	[[no_unique_address]] std::conditional_t<bUtf8, QWJsonPrivate::FUtf8Output, FNoOutput> Utf8;
-	std::vector<FScope> Scopes;
+	FScopes Scopes;
 	int32 InitialIndentLevel;
 	int32 DeepestNesting = 0;
 	bool bFailed;
