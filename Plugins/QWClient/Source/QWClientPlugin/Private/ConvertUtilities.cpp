@@ -120,7 +120,7 @@ FString ConvertUtilities::CondenseJson(const TSharedRef<FJsonObject>& Object)
 	FString condensed;
 	const TSharedRef<FCondensedJsonWriter> writer = FCondensedJsonWriterFactory::Create(&condensed);
 	FJsonSerializer::Serialize(Object, writer);
-	return writer->GetDeepestNesting() <= SafeNestingDepth ? condensed : CondenseTheLongWay(Object);
+	return IsCondensedStraight(writer->GetDeepestNesting()) ? condensed : CondenseTheLongWay(Object);
 }
 
 TArray<uint8> ConvertUtilities::CondenseJsonToUtf8(const TSharedRef<FJsonObject>& Object)
@@ -132,9 +132,14 @@ TArray<uint8> ConvertUtilities::CondenseJsonToUtf8(const TSharedRef<FJsonObject>
 		FJsonSerializer::Serialize(Object, writer);
 		depth = writer->GetDeepestNesting();
 	}
-	if (depth <= SafeNestingDepth)
+	if (IsCondensedStraight(depth))
 	{
 		return bytes;
 	}
 	return QWStringToBytesArray(CondenseTheLongWay(Object));
+}
+
+bool ConvertUtilities::IsCondensedStraight(int32 DeepestNesting)
+{
+	return DeepestNesting <= SafeNestingDepth;
 }

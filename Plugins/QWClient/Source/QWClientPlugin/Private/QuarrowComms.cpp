@@ -686,6 +686,41 @@ FString QuarrowComms::GetBodyString(const FPacket& packet, uint64 packetId) cons
 
 TArray<uint8> QuarrowComms::GetBodyBytes(const FPacket& packet, uint64 packetId) const
 {
+	// Written straight from the calls, member by member as MakePacketObject lays the packet out,
+	// without making its tree; a packet nested too deep to be written straight takes the long way.
+	static const FString PacketIdKey = OperationParam::ServiceMessagePacketId.getValue();
+	static const FString SessionIdKey = OperationParam::ServiceMessageSessionId.getValue();
+	static const FString GameIdKey = OperationParam::AuthenticateServiceAuthenticateGameId.getValue();
+	static const FString MessagesKey = OperationParam::ServiceMessageMessages.getValue();
+	static const FString ServiceKey = OperationParam::ServiceMessageService.getValue();
+	static const FString OperationKey = OperationParam::ServiceMessageOperation.getValue();
+
+	TArray<uint8> bytes;
+	int32 depth = 0;
+	{
+		const TSharedRef<FCondensedJsonUtf8Writer> writer = FCondensedJsonUtf8WriterFactory::Create(&bytes);
+		writer->WriteObjectStart();
+		writer->WriteValue(PacketIdKey, static_cast<double>(packetId));
+		writer->WriteValue(SessionIdKey, m_sessionId);
+		writer->WriteValue(GameIdKey, m_appId);
+		writer->WriteArrayStart(MessagesKey);
+		for (const FServerCallRef& call : packet)
+		{
+			writer->WriteObjectStart();
+			writer->WriteValue(ServiceKey, call->getService().getValue());
+			writer->WriteValue(OperationKey, call->getOperation().getValue());
+			writer->WriteIdentifierPrefix(DataKey());
+			FJsonSerializer::Serialize(call->getData(), writer, false);
+			writer->WriteObjectEnd();
+		}
+		writer->WriteArrayEnd();
+		writer->WriteObjectEnd();
+		depth = writer->GetDeepestNesting();
+	}
+	if (ConvertUtilities::IsCondensedStraight(depth))
+	{
+		return bytes;
+	}
 	return ConvertUtilities::CondenseJsonToUtf8(MakePacketObject(packet, packetId));
 }
 

@@ -34,4 +34,8 @@ public:
 	// The UTF-8 bytes of CondenseJson(Object) (what QWStringToBytesArray makes of it), written
 	// straight to bytes: the body of a request as it is signed and sent.
 	static TArray<uint8> CondenseJsonToUtf8(const TSharedRef<FJsonObject>& Object);
+
+	// Whether condensed text whose objects and arrays nest this deep (the root being 1), written
+	// straight from a tree, is what CondenseJson gives for that tree; deeper text takes the long way.
+	static bool IsCondensedStraight(int32 DeepestNesting);
 };
