@@ -407,7 +407,6 @@ void QuarrowLobby::regionsCallFinished(FQWLobbyRegionsCall* call)
 void QuarrowLobby::pingRegions(IServerCallback* callback)
 {
 	++m_pingGeneration;
-	m_pingCallback = callback;
 	// Requests that already carry the previous results keep them.
 	m_pingResults = MakeShared<FJsonObject>();
 	m_pingSamples.Empty();
@@ -418,9 +417,13 @@ void QuarrowLobby::pingRegions(IServerCallback* callback)
 
 	if (!m_regionData.IsValid())
 	{
-		m_pingCallback = nullptr;
 		reportNoRegions(callback);
 		return;
+	}
+	// Whoever waited for a measurement that this one replaces hears this one's results.
+	if (callback)
+	{
+		m_pingCallbacks.AddUnique(callback);
 	}
 
 	for (const TPair<FString, TSharedPtr<FJsonValue>>& region : m_regionData->Values)
@@ -481,14 +484,18 @@ void QuarrowLobby::pingNextItemToProcess()
 		}
 		return;
 	}
-	if (!m_pingCallback || m_pingResults->Values.Num() < m_pingSamples.Num())
+	if (m_pingCallbacks.Num() == 0 || m_pingResults->Values.Num() < m_pingSamples.Num())
 	{
 		return;
 	}
-	// The measurement's one report.
-	IServerCallback* callback = m_pingCallback;
-	m_pingCallback = nullptr;
-	callback->serverCallback(ServiceName::Lobby, ServiceOperation::PingData, JsonUtil::jsonValueToString(m_pingResults.ToSharedRef()));
+	// The measurement's one report to each caller; a caller may start the next one meanwhile.
+	const TArray<IServerCallback*> callbacks = std::move(m_pingCallbacks);
+	m_pingCallbacks.Empty();
+	const FString results = JsonUtil::jsonValueToString(m_pingResults.ToSharedRef());
+	for (IServerCallback* callback : callbacks)
+	{
+		callback->serverCallback(ServiceName::Lobby, ServiceOperation::PingData, results);
+	}
 }
 
 void QuarrowLobby::pingHost(const FString& region, const FString& url, int32 index)

@@ -599,7 +599,16 @@ void QuarrowRTTComms::registerRTTCallback(const ServiceName& serviceName, UQWBlu
 		return;
 	}
 	listener->AddToRoot();
-	m_rttBlueprintCallbacks.Add(serviceName.getValue().ToLower(), listener);
+	const FString key = serviceName.getValue().ToLower();
+	UQWBlueprintRTTCallProxyBase* const* found = m_rttBlueprintCallbacks.Find(key);
+	UQWBlueprintRTTCallProxyBase* replaced = found ? *found : nullptr;
+	m_rttBlueprintCallbacks.Add(key, listener);
+	// Nothing calls a replaced listener any more: it goes to the collector, as a deregistered one
+	// does, unless it still listens for another service.
+	if (replaced && replaced != listener && !m_rttBlueprintCallbacks.FindKey(replaced))
+	{
+		replaced->RemoveFromRoot();
+	}
 }
 
 void QuarrowRTTComms::deregisterRTTCallback(const ServiceName& serviceName)

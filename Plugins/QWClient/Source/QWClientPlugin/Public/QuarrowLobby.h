@@ -29,7 +29,7 @@ class FQWLobbyRegionsCall;
 // and a region without any successful ping gets UnreachableRegionMs. The value is computed once
 // all four replies of the region are in; the measurement reports once, when every measured region
 // has its value. A new measurement abandons the one running: its queued pings are dropped and
-// its late replies ignored.
+// its late replies ignored, and its caller gets the new measurement's report.
 class QWCLIENTPLUGIN_API QuarrowLobby : public IServerCallback
 {
 public:
@@ -89,7 +89,8 @@ public:
 
 	// --- Region pings -------------------------------------------------------------------------------
 	// Measures the regions of the latest successful regions reply. The callback (may be null) gets
-	// exactly one report: serverCallback "lobby" "PING_DATA" with the results as JSON text, or,
+	// exactly one report: serverCallback "lobby" "PING_DATA" with the results as JSON text (those of
+	// a later measurement when one replaces this one before it ends), or,
 	// with no region list yet, serverError "lobby" "GET_REGIONS_FOR_LOBBIES" 400/40358 from a
 	// one-shot timer of 0.01 s (at the next pump when there is no game world).
 	void pingRegions(IServerCallback* callback);
@@ -137,7 +138,9 @@ private:
 	FHttpModule* m_httpModule = nullptr;
 	TFunction<FHttpRequestRef()> m_httpRequestFactory;
 	QuarrowClient* m_client = nullptr;
-	IServerCallback* m_pingCallback = nullptr;
+	// The callers waiting for the running measurement: a caller of a measurement that a newer one
+	// replaced waits for the newer one's results.
+	TArray<IServerCallback*> m_pingCallbacks;
 	TSharedPtr<FJsonObject> m_regionData;
 	TSharedPtr<FJsonObject> m_pingResults;
 	TMap<FString, FRegionPings> m_pingSamples;

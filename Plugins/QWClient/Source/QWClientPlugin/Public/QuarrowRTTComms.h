@@ -48,6 +48,8 @@ public:
 	// reported. Otherwise keeps the proxy, sends the registration and becomes CONNECTING. A proxy
 	// that a new enable replaces is released.
 	void enableRTT(QWRTTConnectionType connectionType, UQWRTTProxy* proxy);
+	// Whether the link holds this proxy, to report to it and to release it in its teardown.
+	bool keepsProxy(const UQWRTTProxy* proxy) const { return proxy && m_rttProxy == proxy; }
 	// While CONNECTED or CONNECTING: reports 400/-1 (403/80300 "DisableRTT Called") and tears the
 	// link down at the next pump.
 	void disableRTT();

@@ -1,7 +1,8 @@
 #pragma once
 
-// The Blueprint interface of the Blueprint layer's base, written down by hand as the interface is
-// defined, not taken from the declarations: BlueprintReflectionTests compares the registry with it.
+// The Blueprint interface of the Blueprint layer (the bases, the wrapper, authentication, identity,
+// listener, client, RTT and lobby proxies), written down by hand as the interface is defined, not
+// taken from the declarations: BlueprintReflectionTests compares the registry with it.
 // The line format is described in BlueprintTableCheck.h.
 
 inline const char* const BlueprintLayerTable = R"TABLE(
@@ -226,4 +227,100 @@ DeregisterNetworkErrorCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
 class QWAutoReconnectCallbackProxy 0x008800A0 QWBlueprintRestCallProxyBase
 RegisterAutoReconnectCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWAutoReconnectCallbackProxy*
 DeregisterAutoReconnectCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+
+class QWClientProxy 0x008800A0 QWBlueprintCallProxyBase
+Initialize 0x04022401 quarrowWrapper:UQuarrowWrapper* serverUrl:FString secretKey:FString appId:FString version:FString
+InitializeWithApps 0x04422401 quarrowWrapper:UQuarrowWrapper* secretMap:TMap<FString,FString>:cref serverUrl:FString appId:FString version:FString
+InitializeIdentity 0x04022401 quarrowWrapper:UQuarrowWrapper* profileId:FString anonymousId:FString
+RunCallbacks 0x04022401 quarrowWrapper:UQuarrowWrapper*
+IsAuthenticated 0x04022401 quarrowWrapper:UQuarrowWrapper* -> bool
+IsInitialized 0x04022401 quarrowWrapper:UQuarrowWrapper* -> bool
+ResetCommunication 0x04022401 quarrowWrapper:UQuarrowWrapper*
+EnableLogging 0x04022401 quarrowWrapper:UQuarrowWrapper* shouldEnable:bool
+EnableCompression 0x04022401 quarrowWrapper:UQuarrowWrapper* isEnabled:bool
+EnableCompressedRequests 0x04022401 quarrowWrapper:UQuarrowWrapper* isEnabled:bool
+EnableCompressedResponses 0x04022401 quarrowWrapper:UQuarrowWrapper* isEnabled:bool
+Heartbeat 0x04022401 quarrowWrapper:UQuarrowWrapper*
+SetHeartbeatInterval 0x04022401 quarrowWrapper:UQuarrowWrapper* intervalInMilliseconds:int32
+SetPacketTimeouts 0x04422401 quarrowWrapper:UQuarrowWrapper* timeouts:TArray<int32>:cref
+GetPacketTimeouts 0x04020401 quarrowWrapper:UQuarrowWrapper* -> TArray<int32>
+SetPacketTimeoutsToDefault 0x04022401 quarrowWrapper:UQuarrowWrapper*
+SetAuthenticationPacketTimeout 0x04022401 quarrowWrapper:UQuarrowWrapper* timeoutSecs:int32
+GetAuthenticationPacketTimeout 0x04022401 quarrowWrapper:UQuarrowWrapper* -> int32
+SetOldStyleStatusMessageErrorCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* enabled:bool
+SetErrorCallbackOn202Status 0x04022401 quarrowWrapper:UQuarrowWrapper* isError:bool
+SetUploadLowTransferRateTimeout 0x04022401 quarrowWrapper:UQuarrowWrapper* timeoutSecs:int32
+GetUploadLowTransferRateTimeout 0x04022401 quarrowWrapper:UQuarrowWrapper* -> int32
+SetUploadLowTransferRateThreshold 0x04022401 quarrowWrapper:UQuarrowWrapper* bytesPerSec:int32
+GetUploadLowTransferRateThreshold 0x04022401 quarrowWrapper:UQuarrowWrapper* -> int32
+GetAppId 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetSessionId 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetReleasePlatform 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetQuarrowClientVersion 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetProfileId 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetEventServer 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+EnableNetworkErrorMessageCaching 0x04022401 quarrowWrapper:UQuarrowWrapper* enabled:bool
+RetryCachedMessages 0x04022401 quarrowWrapper:UQuarrowWrapper*
+FlushCachedMessages 0x04022401 quarrowWrapper:UQuarrowWrapper* sendApiErrorCallbacks:bool
+InsertEndOfMessageBundleMarker 0x04022401 quarrowWrapper:UQuarrowWrapper*
+OverrideCountryCode 0x04022401 quarrowWrapper:UQuarrowWrapper* countryCode:FString
+OverrideLanguageCode 0x04022401 quarrowWrapper:UQuarrowWrapper* languageCode:FString
+GetCountryCode 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetLanguageCode 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+
+class QWBlueprintRTTCallProxyBase 0x009000A0 Object
+property QWBlueprintRTTCallProxyBase OnRTTCallback:QuarrowRTTCallbackDelegate
+
+class QWRTTProxy 0x008800A0 QWBlueprintCallProxyBase
+EnableRTT 0x04022401 quarrowWrapper:UQuarrowWrapper* in_type:QWRTTConnectionType -> UQWRTTProxy*
+DisableRTT 0x04022401 quarrowWrapper:UQuarrowWrapper*
+IsRTTEnabled 0x04022401 quarrowWrapper:UQuarrowWrapper* -> bool
+GetRTTConnectionStatus 0x04022401 quarrowWrapper:UQuarrowWrapper* -> QWRTTConnectionStatus
+SetRTTHeartBeatSeconds 0x04022401 quarrowWrapper:UQuarrowWrapper* in_value:int32
+DeregisterAllRTTCallbacks 0x04022401 quarrowWrapper:UQuarrowWrapper*
+GetRTTConnectionId 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+
+class QWRTTChatCallbackProxy 0x008800A0 QWBlueprintRTTCallProxyBase
+RegisterRTTChatCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWRTTChatCallbackProxy*
+DeregisterRTTChatCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+
+class QWRTTEventCallbackProxy 0x008800A0 QWBlueprintRTTCallProxyBase
+RegisterRTTEventCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWRTTEventCallbackProxy*
+DeregisterRTTEventCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+
+class QWRTTLobbyCallbackProxy 0x008800A0 QWBlueprintRTTCallProxyBase
+RegisterRTTLobbyCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWRTTLobbyCallbackProxy*
+DeregisterRTTLobbyCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+
+class QWRTTMessagingCallbackProxy 0x008800A0 QWBlueprintRTTCallProxyBase
+RegisterRTTMessagingCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWRTTMessagingCallbackProxy*
+DeregisterRTTMessagingCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+
+class QWRTTPresenceCallbackProxy 0x008800A0 QWBlueprintRTTCallProxyBase
+RegisterRTTPresenceCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWRTTPresenceCallbackProxy*
+DeregisterRTTPresenceCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+
+class QWLobbyProxy 0x008800A0 QWBlueprintCallProxyBase
+FindLobby 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_maxSteps:int32 in_algoJson:FString in_filterJson:FString in_isReady:bool in_extraJson:FString in_teamCode:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+FindLobbyWithPingData 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_maxSteps:int32 in_algoJson:FString in_filterJson:FString in_timeoutSecs:int32 in_isReady:bool in_extraJson:FString in_teamCode:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+CreateLobby 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_maxSteps:int32 in_isReady:bool in_extraJson:FString in_teamCode:FString in_configJson:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+CreateLobbyWithPingData 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_maxSteps:int32 in_isReady:bool in_extraJson:FString in_teamCode:FString in_configJson:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+CreateLobbyWithConfig 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_otherUserCxIds:TArray<FString>:cref in_isReady:bool in_extraJson:FString in_teamCode:FString in_configJson:FString in_configOverridesJson:FString -> UQWLobbyProxy*
+CreateLobbyWithConfigAndPingData 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_otherUserCxIds:TArray<FString>:cref in_isReady:bool in_extraJson:FString in_teamCode:FString in_configJson:FString in_configOverridesJson:FString -> UQWLobbyProxy*
+FindOrCreateLobby 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_maxSteps:int32 in_algoJson:FString in_filterJson:FString in_timeoutSecs:int32 in_isReady:bool in_extraJson:FString in_teamCode:FString in_configJson:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+FindOrCreateLobbyWithPingData 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomType:FString in_rating:int32 in_maxSteps:int32 in_algoJson:FString in_filterJson:FString in_timeoutSecs:int32 in_isReady:bool in_extraJson:FString in_teamCode:FString in_configJson:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+GetLobbyData 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString -> UQWLobbyProxy*
+UpdateReady 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString in_isReady:bool in_extraJson:FString -> UQWLobbyProxy*
+SwitchTeam 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString in_teamCode:FString -> UQWLobbyProxy*
+SendSignal 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString in_signalJson:FString -> UQWLobbyProxy*
+JoinLobby 0x04422401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString in_isReady:bool in_extraJson:FString in_teamCode:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+JoinLobbyWithPingData 0x04422401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString in_isReady:bool in_extraJson:FString in_teamCode:FString in_otherUserCxIds:TArray<FString>:cref -> UQWLobbyProxy*
+LeaveLobby 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString -> UQWLobbyProxy*
+RemoveMember 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString in_connectionId:FString -> UQWLobbyProxy*
+UpdateSettings 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyID:FString in_configJson:FString -> UQWLobbyProxy*
+CancelFindRequest 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyType:FString in_entryId:FString -> UQWLobbyProxy*
+GetRegionsForLobbies 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomTypes:TArray<FString>:cref -> UQWLobbyProxy*
+PingRegions 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWLobbyProxy*
+GetLobbyInstances 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyType:FString criteriaJson:FString -> UQWLobbyProxy*
+GetLobbyInstancesWithPingData 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyType:FString in_criteriaJson:FString -> UQWLobbyProxy*
 )TABLE";

@@ -187,10 +187,12 @@ namespace QWBlueprintTable
 			{ "FString", EPropertyKind::Str }, { "bool", EPropertyKind::Bool }, { "int32", EPropertyKind::Int },
 			{ "int64", EPropertyKind::Int64 }, { "float", EPropertyKind::Float }, { "FAuthenticationIds", EPropertyKind::Struct },
 			{ "FQW_ReturnData", EPropertyKind::Struct }, { "FDateTime", EPropertyKind::Struct }, { "TArray<uint8>", EPropertyKind::Array },
-			{ "TArray<FString>", EPropertyKind::Array }, { "TMap<FString,FString>", EPropertyKind::Map },
+			{ "TArray<FString>", EPropertyKind::Array }, { "TArray<int32>", EPropertyKind::Array }, { "TMap<FString,FString>", EPropertyKind::Map },
 			{ "EQWAuthType", EPropertyKind::Enum }, { "EQWPlatform", EPropertyKind::Enum }, { "EQWSortOrder", EPropertyKind::Enum },
 			{ "ESocialLeaderboardType", EPropertyKind::Enum }, { "ERotationType", EPropertyKind::Enum }, { "ERole", EPropertyKind::Enum },
 			{ "EAutoJoinStrategy", EPropertyKind::Enum }, { "EFriendPlatform", EPropertyKind::Enum },
+			{ "QWRTTConnectionType", EPropertyKind::Enum }, { "QWRTTConnectionStatus", EPropertyKind::Enum },
+			{ "QWRelayConnectionType", EPropertyKind::Enum }, { "QWRelayChannel", EPropertyKind::Enum },
 		};
 		const auto Found = Kinds.find(Type);
 		if (Found != Kinds.end()) return Found->second;

@@ -68,3 +68,51 @@ public:
 
 	TArray<FReceived> Received;
 };
+
+// The same for the delegates with one text (the RTT listeners' OnRTTCallback, the relay's
+// connect results and system messages).
+class UQWTextProbe : public UObject
+{
+public:
+	using ThisClass = UQWTextProbe;
+	using Super = UObject;
+	using Super::Super;
+
+	void Receive(FString Text) { Received.Add(std::move(Text)); }
+
+	static void execReceive(UObject* Context, FFrame& Stack, void* const /*Result*/)
+	{
+		FString Text = Stack.ReadValue<FString>();
+		Stack.Finish();
+		static_cast<UQWTextProbe*>(Context)->Receive(std::move(Text));
+	}
+
+	static UClass* StaticClass()
+	{
+		static const QWReflection::FParamDesc Params[] = {
+			QWReflection::MakeParam<FString>(TEXT("Text"), CPF_Parm, TEXT("FString")),
+		};
+		static const QWReflection::FFunctionDesc Functions[] = {
+			{ TEXT("Receive"), FUNC_Native | FUNC_Public, &execReceive, Params, 1, nullptr, 0 },
+		};
+		static const QWReflection::FClassDesc Desc = QWReflection::MakeClassDesc<UQWTextProbe>(TEXT("QWTextProbe"), TEXT("UQWTextProbe"),
+			TEXT("/Script/QWClientPluginTests"), CLASS_Native, &UObject::StaticClass, Functions, 1, nullptr, 0, nullptr, 0, nullptr, 0,
+			TEXT(""));
+		static UClass* Class = QWReflection::ConstructClass(Desc);
+		return Class;
+	}
+
+	static UQWTextProbe* Make()
+	{
+		UQWTextProbe* Probe = NewObject<UQWTextProbe>(GetTransientPackage());
+		Probe->AddToRoot();
+		return Probe;
+	}
+	void Release()
+	{
+		RemoveFromRoot();
+		ConditionalBeginDestroy();
+	}
+
+	TArray<FString> Received;
+};

@@ -101,6 +101,24 @@ UQuarrowWrapper* UQWBlueprintCallProxyBase::FindWrapperOrWarn(UQuarrowWrapper* q
 	return wrapper;
 }
 
+QuarrowClient* UQWBlueprintCallProxyBase::FindClientOrWarn(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName)
+{
+	UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, functionName);
+	return wrapper ? wrapper->getClient() : nullptr;
+}
+
+void UQWBlueprintCallProxyBase::ReleaseAfterNodeReturns(UObject* node, TFunction<void()> lastReport)
+{
+	ReportAfterNodeReturns(node, [node, lastReport = std::move(lastReport)]() {
+		if (lastReport)
+		{
+			lastReport();
+		}
+		node->RemoveFromRoot();
+		node->ConditionalBeginDestroy();
+	});
+}
+
 void UQWBlueprintCallProxyBase::ReportAfterNodeReturns(UObject* node, TFunction<void()> report)
 {
 	FEngineLoop::EnqueueGameThreadTask([weakNode = MakeWeakObjectPtr(node), report = std::move(report)]() {

@@ -1,5 +1,9 @@
 #include "BlueprintProxies/QWBlueprintRTTCallProxyBase.h"
 
+#include "BlueprintProxies/QWBlueprintCallProxyBase.h"
+#include "QuarrowClient.h"
+#include "QuarrowRTT.h"
+
 UQWBlueprintRTTCallProxyBase::UQWBlueprintRTTCallProxyBase(const FObjectInitializer& ObjectInitializer)
 	: Super(ObjectInitializer)
 {
@@ -13,4 +17,23 @@ void UQWBlueprintRTTCallProxyBase::rttCallback(const FString& jsonData)
 	{
 		OnRTTCallback.Broadcast(jsonData);
 	}
+}
+
+void UQWBlueprintRTTCallProxyBase::RegisterWith(UQuarrowWrapper* quarrowWrapper,
+	void (QuarrowRTT::*registration)(UQWBlueprintRTTCallProxyBase*), const TCHAR* functionName)
+{
+	if (QuarrowClient* client = UQWBlueprintCallProxyBase::FindClientOrWarn(quarrowWrapper, functionName))
+	{
+		(client->getRTTService()->*registration)(this);
+		return;
+	}
+	// Never registered, so never called: say so once the graph has bound OnRTTCallback, then go.
+	UQWBlueprintCallProxyBase::ReleaseAfterNodeReturns(this, [this]() {
+		rttCallback(UQWBlueprintCallProxyBase::MakeUnstartableErrorJson(UQWBlueprintCallProxyBase::NoWrapperReason));
+	});
+}
+
+void UQWBlueprintRTTCallProxyBase::Deregister(UQuarrowWrapper* quarrowWrapper, void (QuarrowRTT::*deregistration)(), const TCHAR* functionName)
+{
+	UQWBlueprintCallProxyBase::WithClient(quarrowWrapper, functionName, [&](QuarrowClient& client) { (client.getRTTService()->*deregistration)(); });
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <type_traits>
 
+class QuarrowClient;
 class UQuarrowWrapper;
 
 // The base of every one-shot Blueprint node. A node is a static Blueprint function of a class
@@ -101,6 +102,34 @@ public:
 	// FindWrapper, with a warning naming the function when there is no wrapper: for the Blueprint
 	// functions that answer at once.
 	static UQuarrowWrapper* FindWrapperOrWarn(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName);
+
+	// For the Blueprint functions that act or answer at once (the client's settings, the RTT and
+	// relay state, ...): run with the wrapper's client. Without a wrapper they warn, naming the
+	// function, and do nothing; ReadClient then answers fallback.
+	template <typename TAct>
+	static void WithClient(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName, TAct&& act)
+	{
+		if (QuarrowClient* client = FindClientOrWarn(quarrowWrapper, functionName))
+		{
+			act(*client);
+		}
+	}
+
+	template <typename TResult, typename TRead>
+	static TResult ReadClient(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName, TRead&& read, TResult fallback = TResult())
+	{
+		QuarrowClient* client = FindClientOrWarn(quarrowWrapper, functionName);
+		return client ? TResult(read(*client)) : fallback;
+	}
+
+	// The client of FindWrapperOrWarn's wrapper, or null.
+	static QuarrowClient* FindClientOrWarn(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName);
+
+	// Releases a node (unroots it and begins its destruction) in the next engine tick, after
+	// lastReport has run: for the node objects that nothing will ever report to, so that the graph
+	// that made one can still bind it and hear lastReport. Nothing happens when the node's
+	// destruction has begun by then.
+	static void ReleaseAfterNodeReturns(UObject* node, TFunction<void()> lastReport = nullptr);
 
 	// Runs report in the next engine tick (the game-thread tasks of FEngineLoop::Tick), unless the
 	// node's destruction has begun by then: the road of every report that must wait until the node

@@ -172,7 +172,7 @@ TEST_F(LobbyPingTest, OnlyRegionsOfTypePingAreMeasuredAndAwaited)
 	EXPECT_NEAR(Values.at("near"), 5.0, 1e-4);
 }
 
-TEST_F(LobbyPingTest, EachMeasurementReportsOnceAndRepliesOfAReplacedOneAreDropped)
+TEST_F(LobbyPingTest, AReplacedMeasurementsRepliesAreDroppedAndItsCallerHearsTheNewResultsOnce)
 {
 	TrackStarts();
 	SetRegions(TEXT(R"({"a": {"type": "PING", "target": "h/a"}, "b": {"type": "PING", "target": "h/b"}})"));
@@ -192,7 +192,11 @@ TEST_F(LobbyPingTest, EachMeasurementReportsOnceAndRepliesOfAReplacedOneAreDropp
 	for (int32 I = 4; I < Http.Num(); ++I) Reply(I, 7.0);
 	EXPECT_EQ(Http.Num(), 4 + 8);
 	ASSERT_EQ(Reports.size(), 1u);
-	EXPECT_TRUE(FirstReports.empty()) << "the replaced measurement never reports";
+	// The first caller waited for ping data too: it hears the measurement that replaced its own.
+	ASSERT_EQ(FirstReports.size(), 1u);
+	EXPECT_EQ(ToUtf8(FirstReports[0].Kind), "success");
+	EXPECT_EQ(ToUtf8(FirstReports[0].Operation), "PING_DATA");
+	EXPECT_EQ(ToUtf8(FirstReports[0].Json), ToUtf8(Reports[0].Json));
 	const auto Values = ParseResults(Reports[0].Json);
 	EXPECT_NEAR(Values.at("a"), 7.0, 1e-4);
 	EXPECT_NEAR(Values.at("b"), 7.0, 1e-4);
@@ -201,7 +205,14 @@ TEST_F(LobbyPingTest, EachMeasurementReportsOnceAndRepliesOfAReplacedOneAreDropp
 	Reply(11, 900.0);
 	Reply(4, 900.0);
 	EXPECT_EQ(Reports.size(), 1u);
+	EXPECT_EQ(FirstReports.size(), 1u);
 	EXPECT_NEAR(Lobby->getPingData()->GetNumberField(TEXT("a")), 7.0, 1e-4);
+
+	// The same caller asking twice is told once.
+	Lobby->pingRegions(&Second);
+	Lobby->pingRegions(&Second);
+	for (int32 I = 12; I < Http.Num(); ++I) Reply(I, 3.0);
+	EXPECT_EQ(Reports.size(), 2u);
 }
 
 TEST_F(LobbyPingTest, AnEmptyRegionListReportsAtOnceAndNoListReportsFromTheWorldTimer)

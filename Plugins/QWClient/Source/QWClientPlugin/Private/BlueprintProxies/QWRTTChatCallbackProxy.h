@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "BlueprintProxies/QWBlueprintRTTCallProxyBase.h"
+#include "QuarrowWrapper.h"
+#include "QWRTTChatCallbackProxy.generated.h"
+
+// The Blueprint listener for the RTT messages of the service "chat": the register node returns a
+// new listener, registered with the wrapper's RTT link, whose OnRTTCallback fires with every such
+// message until the deregister node runs (or DeregisterAllRTTCallbacks, or a new listener of the
+// service, which replaces and unroots this one).
+UCLASS(MinimalAPI)
+class UQWRTTChatCallbackProxy : public UQWBlueprintRTTCallProxyBase
+{
+	GENERATED_BODY()
+
+public:
+	UFUNCTION(BlueprintCallable, Category = "Quarrow|RTT")
+	static UQWRTTChatCallbackProxy* RegisterRTTChatCallback(UQuarrowWrapper* quarrowWrapper);
+
+	UFUNCTION(BlueprintCallable, Category = "Quarrow|RTT")
+	static void DeregisterRTTChatCallback(UQuarrowWrapper* quarrowWrapper);
+};
