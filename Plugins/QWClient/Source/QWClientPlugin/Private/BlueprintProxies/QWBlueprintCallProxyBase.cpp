@@ -107,6 +107,18 @@ QuarrowClient* UQWBlueprintCallProxyBase::FindClientOrWarn(UQuarrowWrapper* quar
 	return wrapper ? wrapper->getClient() : nullptr;
 }
 
+QuarrowClient* UQWBlueprintCallProxyBase::ClientForListener(UObject* listener, UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName,
+	TFunction<void()> lastReport)
+{
+	QuarrowClient* client = FindClientOrWarn(quarrowWrapper, functionName);
+	if (!client)
+	{
+		// Registered nowhere, so never called.
+		ReleaseAfterNodeReturns(listener, std::move(lastReport));
+	}
+	return client;
+}
+
 void UQWBlueprintCallProxyBase::ReleaseAfterNodeReturns(UObject* node, TFunction<void()> lastReport)
 {
 	ReportAfterNodeReturns(node, [node, lastReport = std::move(lastReport)]() {

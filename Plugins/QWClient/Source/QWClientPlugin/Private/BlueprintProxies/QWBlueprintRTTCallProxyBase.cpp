@@ -22,15 +22,12 @@ void UQWBlueprintRTTCallProxyBase::rttCallback(const FString& jsonData)
 void UQWBlueprintRTTCallProxyBase::RegisterWith(UQuarrowWrapper* quarrowWrapper,
 	void (QuarrowRTT::*registration)(UQWBlueprintRTTCallProxyBase*), const TCHAR* functionName)
 {
-	if (QuarrowClient* client = UQWBlueprintCallProxyBase::FindClientOrWarn(quarrowWrapper, functionName))
+	if (QuarrowClient* client = UQWBlueprintCallProxyBase::ClientForListener(this, quarrowWrapper, functionName, [this]() {
+			rttCallback(UQWBlueprintCallProxyBase::MakeUnstartableErrorJson(UQWBlueprintCallProxyBase::NoWrapperReason));
+		}))
 	{
 		(client->getRTTService()->*registration)(this);
-		return;
 	}
-	// Never registered, so never called: say so once the graph has bound OnRTTCallback, then go.
-	UQWBlueprintCallProxyBase::ReleaseAfterNodeReturns(this, [this]() {
-		rttCallback(UQWBlueprintCallProxyBase::MakeUnstartableErrorJson(UQWBlueprintCallProxyBase::NoWrapperReason));
-	});
 }
 
 void UQWBlueprintRTTCallProxyBase::Deregister(UQuarrowWrapper* quarrowWrapper, void (QuarrowRTT::*deregistration)(), const TCHAR* functionName)

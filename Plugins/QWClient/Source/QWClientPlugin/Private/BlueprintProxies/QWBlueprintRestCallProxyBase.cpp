@@ -48,18 +48,14 @@ void UQWBlueprintRestCallProxyBase::autoReconnectFailed(const FString& jsonError
 void UQWBlueprintRestCallProxyBase::RegisterWith(UQuarrowWrapper* quarrowWrapper,
 	void (QuarrowComms::*registration)(UQWBlueprintRestCallProxyBase*), const TCHAR* functionName)
 {
-	if (UQuarrowWrapper* wrapper = UQWBlueprintCallProxyBase::FindWrapperOrWarn(quarrowWrapper, functionName))
-	{
-		(wrapper->getClient()->getComms()->*registration)(this);
-		return;
-	}
-	// Never registered, so never notified: say so once the graph has bound OnCallback, then go.
 	constexpr int32 reason = UQWBlueprintCallProxyBase::NoWrapperReason;
-	UQWBlueprintCallProxyBase::ReportAfterNodeReturns(this, [this]() {
-		OnCallback.Broadcast(UQWBlueprintCallProxyBase::MakeUnstartableErrorJson(reason),
-			FQW_ReturnData(FString(), FString(), UQWBlueprintCallProxyBase::NoWrapperStatus, reason));
-		ConditionalBeginDestroy();
-	});
+	if (QuarrowClient* client = UQWBlueprintCallProxyBase::ClientForListener(this, quarrowWrapper, functionName, [this]() {
+			OnCallback.Broadcast(UQWBlueprintCallProxyBase::MakeUnstartableErrorJson(reason),
+				FQW_ReturnData(FString(), FString(), UQWBlueprintCallProxyBase::NoWrapperStatus, reason));
+		}))
+	{
+		(client->getComms()->*registration)(this);
+	}
 }
 
 void UQWBlueprintRestCallProxyBase::Deregister(UQuarrowWrapper* quarrowWrapper, void (QuarrowComms::*deregistration)(), const TCHAR* functionName)

@@ -125,6 +125,12 @@ public:
 	// The client of FindWrapperOrWarn's wrapper, or null.
 	static QuarrowClient* FindClientOrWarn(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName);
 
+	// For the nodes that make a listener (or the relay's connect proxy): the client it registers
+	// with. Without a wrapper: a warning names the function, and in the next engine tick the
+	// listener runs lastReport (so that the graph that bound it hears why) and is released.
+	static QuarrowClient* ClientForListener(UObject* listener, UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName,
+		TFunction<void()> lastReport);
+
 	// Releases a node (unroots it and begins its destruction) in the next engine tick, after
 	// lastReport has run: for the node objects that nothing will ever report to, so that the graph
 	// that made one can still bind it and hear lastReport. Nothing happens when the node's
