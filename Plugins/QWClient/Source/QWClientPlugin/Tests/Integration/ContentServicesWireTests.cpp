@@ -238,7 +238,7 @@ TEST_F(ServiceWireTest, CallWithoutACallbackIsSent)
 	const uint64 PacketsBefore = Peer.PacketId();
 	Client->getEventService()->getEvents(nullptr);
 	ASSERT_TRUE(FramesUntil([&]() { return Peer.PacketId() > PacketsBefore && Peer.QueueNum() == 0 && !Peer.HasActivePacket(); }));
-	const std::vector<std::pair<std::string, int32>> Bodies = RecordedBodies();
+	const std::vector<std::pair<std::string, int32>> Bodies = QWRecordedRequests::DispatcherBodies(backend());
 	ASSERT_EQ(Bodies.size(), 1u);
 	const std::string Tail = R"("messages":[{"service":"event","operation":"GET_EVENTS","data":{}}]})";
 	ASSERT_GE(Bodies[0].first.size(), Tail.size());
