@@ -2,8 +2,9 @@
 
 // One table of calls of the social, group, competition and messaging proxies, each Blueprint
 // function at least once, the irregular ones more often: the function, its pins after the wrapper
-// pin, and the message it must send, written from the services' wire format. The unit tests run it
-// without a wrapper; the integration tests run it against the local backend.
+// pin (the first pin of every function of these classes), and the message it must send, written
+// from the services' wire format (rows: ServiceProxyCalls.h). The unit tests run it without a
+// wrapper; the integration tests run it against the local backend.
 
 #include "CoreMinimal.h"
 #include "BlueprintProxies/QWAsyncMatchProxy.h"
@@ -19,42 +20,17 @@
 #include "BlueprintProxies/QWPushNotificationProxy.h"
 #include "BlueprintProxies/QWTournamentProxy.h"
 #include "Misc/DateTime.h"
-#include "UObject/PinValue.h"
+#include "ServiceProxyCalls.h"
 
 #include <string>
 #include <vector>
 
 namespace QWSocialProxyCalls
 {
-	struct FProxyCall
-	{
-		UClass* Class;
-		FString Function;
-		// The pins after the wrapper pin, which comes first in every function of these classes.
-		TArray<FPinValue> Pins;
-		std::string Service;
-		std::string Operation;
-		// The request data as it stands in the condensed packet text.
-		std::string Data;
-		// What the row shows beyond the function's plain call.
-		std::string Note = {};
-
-		std::string Name() const { return ToUtf8(Class->GetName()) + "." + ToUtf8(Function) + (Note.empty() ? "" : " (" + Note + ")"); }
-	};
-
-	inline FPinValue PinOf(const char* Text) { return FPinValue(FString(Text)); }
-	template <typename T>
-	FPinValue PinOf(const T& Value) { return FPinValue(Value); }
-
-	template <typename... T>
-	TArray<FPinValue> Pins(const T&... Values) { return TArray<FPinValue>{ PinOf(Values)... }; }
-
-	inline TArray<FString> Ids(std::initializer_list<const char*> Values)
-	{
-		TArray<FString> Out;
-		for (const char* Value : Values) Out.Add(FString(Value));
-		return Out;
-	}
+	using QWServiceProxyCalls::FProxyCall;
+	using QWServiceProxyCalls::Ids;
+	using QWServiceProxyCalls::Pins;
+	using QWServiceProxyCalls::PinsWithWrapper;
 
 	// The classes the table covers.
 	inline std::vector<UClass*> Classes()

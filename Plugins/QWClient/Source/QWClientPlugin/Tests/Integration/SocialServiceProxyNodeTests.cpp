@@ -5,11 +5,9 @@
 // a wire text and an empty device token report one failure without sending; and no proxy is left
 // in the root set.
 
-#include "BlueprintNodeFixture.h"
 #include "Engine/World.h"
-#include "QuarrowComms.h"
 #include "QuarrowGroupACL.h"
-#include "RecordedRequests.h"
+#include "ServiceProxyNodeFixture.h"
 #include "SocialServiceProxyCalls.h"
 
 #include <map>
@@ -17,12 +15,12 @@
 
 using namespace QWSocialProxyCalls;
 
-class SocialServiceProxyNodeTest : public BlueprintNodeFixture
+class SocialServiceProxyNodeTest : public ServiceProxyNodeFixture
 {
 protected:
 	void SetUp() override
 	{
-		BlueprintNodeFixture::SetUp();
+		ServiceProxyNodeFixture::SetUp();
 		Acl = UQuarrowGroupACL::CreateNewGroupACL(EAcl::READ_ONLY, EAcl::READ_WRITE);
 	}
 
@@ -30,41 +28,7 @@ protected:
 	{
 		UQWWrapperProxy::ClearDefaultQuarrowInstance();
 		Acl->ConditionalBeginDestroy();
-		BlueprintNodeFixture::TearDown();
-	}
-
-	// A wrapper signed in through the wrapper node, without heartbeats that would mix with the
-	// requests under test.
-	UQuarrowWrapper* SignedInWrapper()
-	{
-		UQuarrowWrapper* Wrapper = NewWrapper();
-		ExpectRecord(Run(Wrapper, UQWWrapperProxy::StaticClass(), TEXT("AuthenticateAnonymous"), { FPinValue(Pin(Wrapper)) }), "success",
-			"authenticationV2", "AUTHENTICATE", 200, 0);
-		Wrapper->getClient()->getComms()->SetHeartbeatInterval(1000000);
-		return Wrapper;
-	}
-
-	// Runs the call with that wrapper pin and returns what it reported.
-	FNodeOutcome RunCall(UQuarrowWrapper* Wrapper, UObject* WrapperPin, const FProxyCall& Call)
-	{
-		TArray<FPinValue> Pins = Call.Pins;
-		Pins.Insert(FPinValue(WrapperPin), 0);
-		return Run(Wrapper, Call.Class, *Call.Function, Pins);
-	}
-
-	// Runs the call and expects its message on the wire and one success with its record.
-	void ExpectSentAndAnswered(UQuarrowWrapper* Wrapper, UObject* WrapperPin, const FProxyCall& Call)
-	{
-		SCOPED_TRACE(Call.Name());
-		ASSERT_TRUE(backend().clearRequests());
-		ExpectRecord(RunCall(Wrapper, WrapperPin, Call), "success", Call.Service.c_str(), Call.Operation.c_str(), 200, 0);
-		QWRecordedRequests::ExpectOneMessage(backend(), Call.Service, Call.Operation, Call.Data);
-	}
-
-	static std::string WrapperPinName(const FProxyCall& Call)
-	{
-		const UFunction* Function = Call.Class->FindFunctionByName(FName(*Call.Function), EIncludeSuperFlag::ExcludeSuper);
-		return Function && Function->GetProperties().Num() > 0 ? Utf8(Function->GetProperties()[0]->GetName()) : std::string();
+		ServiceProxyNodeFixture::TearDown();
 	}
 
 	UQuarrowGroupACL* Acl = nullptr;
@@ -84,24 +48,10 @@ TEST_F(SocialServiceProxyNodeTest, EveryNodeSendsItsRequestAndReportsOnce)
 
 TEST_F(SocialServiceProxyNodeTest, NodesWithAnUnsetWrapperPinUseTheDefaultWrapper)
 {
-	UQuarrowWrapper* Wrapper = SignedInWrapper();
-	UQWWrapperProxy::SetDefaultQuarrowInstance(Wrapper);
 	// The nodes whose wrapper pin has another name ("quarrow", "in_quarrowWrapper"), and the first
 	// node of each class.
-	std::set<UClass*> Seen;
-	std::set<std::string> PinNames;
-	for (const FProxyCall& Call : Calls(Acl))
-	{
-		const std::string PinName = WrapperPinName(Call);
-		if (Seen.insert(Call.Class).second || PinName != "quarrowWrapper")
-		{
-			ExpectSentAndAnswered(Wrapper, nullptr, Call);
-			PinNames.insert(PinName);
-		}
-	}
-	EXPECT_EQ(Seen.size(), Classes().size());
-	EXPECT_EQ(PinNames, (std::set<std::string>{ "in_quarrowWrapper", "quarrow", "quarrowWrapper" }));
-	UQWWrapperProxy::ClearDefaultQuarrowInstance();
+	EXPECT_EQ(ExpectUnsetWrapperPinsUseTheDefault(SignedInWrapper(), Calls(Acl), Classes().size()),
+		(std::set<std::string>{ "in_quarrowWrapper", "quarrow", "quarrowWrapper" }));
 }
 
 TEST_F(SocialServiceProxyNodeTest, DateNodesReportTheRefusalOfTheirTwinsCallBeforeSignIn)

@@ -1,9 +1,10 @@
 // The reflected interface of the service proxies against the tables written down beside the
 // tests (one table per group of services; BlueprintTableCheck.h reads and compares them): every
 // class with its flags and base, every function in name order with its flags, every pin with its
-// name, type, kind and flags, and the result.
+// name, type, kind and flags, and the result; and the totals of the module's whole interface.
 
 #include "BlueprintTableCheck.h"
+#include "DataServiceProxyTable.h"
 #include "SocialServiceProxyTable.h"
 
 #include <utility>
@@ -27,6 +28,14 @@ namespace
 				{ { "QWMatchmakingProxy", 15 }, { "QWOneWayMatchProxy", 3 }, { "QWMessagingProxy", 9 }, { "QWPushNotificationProxy", 19 },
 					{ "QWTournamentProxy", 23 }, { "QWPresenceProxy", 10 }, { "QWAsyncMatchProxy", 14 }, { "QWChatProxy", 11 },
 					{ "QWFriendProxy", 20 }, { "QWGroupProxy", 39 }, { "QWGroupeFileProxy", 11 }, { "QWLeaderboardProxy", 40 } } },
+			{ "data, economy and content, and the time utilities", DataServiceProxyTable,
+				{ { "QWTimeProxy", 1 }, { "QWTimeUtilsProxy", 4 }, { "QWEventProxy", 9 }, { "QWMailProxy", 4 }, { "QWGlobalAppProxy", 3 },
+					{ "QWGlobalStatisticsProxy", 5 }, { "QWPlayerStatisticsEventProxy", 2 }, { "QWCampaignProxy", 1 }, { "QWScriptProxy", 9 },
+					{ "QWDataStreamProxy", 4 }, { "QWPlaybackStreamProxy", 8 }, { "QWEntityProxy", 18 }, { "QWCustomEntityProxy", 17 },
+					{ "QWGlobalEntityProxy", 17 }, { "QWFileProxy", 9 }, { "QWGlobalFileProxy", 4 }, { "QWS3HandlingProxy", 3 },
+					{ "QWProfanityProxy", 3 }, { "QWAppStoreProxy", 10 }, { "QWBlockchainProxy", 2 }, { "QWRedemptionCodeProxy", 2 },
+					{ "QWItemCatalogProxy", 3 }, { "QWUserItemsProxy", 19 }, { "QWVirtualCurrencyProxy", 6 }, { "QWPlayerStateProxy", 18 },
+					{ "QWPlayerStatisticsProxy", 9 }, { "QWGamificationProxy", 17 } } },
 		};
 		return Tables;
 	}
@@ -86,5 +95,22 @@ namespace
 			ASSERT_NE(Second, Names.end());
 			EXPECT_LT(First, Second);
 		}
+	}
+
+	// The whole Blueprint interface of the module: its reflected classes with their reflected
+	// functions, structures, enumerations and delegate signatures in "/Script/QWClientPlugin".
+	// Disabled until the classes still being built are registered: the client, RTT, RTT comms,
+	// relay and lobby proxies, the RTT and relay listener bases and proxies, and the WebSocket
+	// adapter with its five delegate signatures.
+	TEST(ModuleReflection, DISABLED_PackageTotalsAreThoseOfTheWholeInterface)
+	{
+		const FScriptPackage& Module = QWBlueprintTable::Package();
+		int32 Functions = 0;
+		for (const UClass* Class : Module.GetClasses()) Functions += Class->GetFunctions().Num();
+		EXPECT_EQ(Module.GetClasses().Num(), 72);
+		EXPECT_EQ(Functions, 727);
+		EXPECT_EQ(Module.GetStructs().Num(), 5);
+		EXPECT_EQ(Module.GetEnums().Num(), 16);
+		EXPECT_EQ(Module.GetDelegateSignatures().Num(), 11);
 	}
 }

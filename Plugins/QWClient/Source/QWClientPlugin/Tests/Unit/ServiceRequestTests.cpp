@@ -32,6 +32,7 @@
 #include "QuarrowTimeUtils.h"
 #include "QuarrowUserItems.h"
 #include "QuarrowVirtualCurrency.h"
+#include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,6 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -166,36 +166,6 @@ namespace
 
 	// ---------------------------------------------------------------------------------------------
 	// Time utilities
-
-	// Sets the time zone of this process for one test.
-	class ScopedTimeZone
-	{
-	public:
-		explicit ScopedTimeZone(const char* Zone)
-		{
-			if (const char* Old = std::getenv("TZ"))
-			{
-				Previous = Old;
-			}
-			::setenv("TZ", Zone, 1);
-			::tzset();
-		}
-		~ScopedTimeZone()
-		{
-			if (Previous)
-			{
-				::setenv("TZ", Previous->c_str(), 1);
-			}
-			else
-			{
-				::unsetenv("TZ");
-			}
-			::tzset();
-		}
-
-	private:
-		std::optional<std::string> Previous;
-	};
 
 	TEST(TimeUtilsTest, MillisecondsSinceTheEpoch)
 	{
