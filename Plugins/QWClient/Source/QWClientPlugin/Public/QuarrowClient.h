@@ -47,6 +47,8 @@ class QuarrowMessaging;
 class QuarrowBlockchain;
 class QuarrowGroupFile;
 class QuarrowCampaign;
+class QuarrowRTT;
+class QuarrowLobby;
 class ServerCall;
 
 // The one object through which the game reaches the backend. It owns the request pipeline, the
@@ -114,6 +116,8 @@ public:
 	QuarrowBlockchain* getBlockchainService();
 	QuarrowGroupFile* getGroupFileService();
 	QuarrowCampaign* getCampaignService();
+	QuarrowRTT* getRTTService();
+	QuarrowLobby* getLobbyService();
 
 	// --- Requests and pumping ---------------------------------------------------------------------
 	// Takes over a call made with operator new and queues it. Must not be null.
@@ -199,6 +203,8 @@ private:
 	QuarrowBlockchain* m_blockchainService = nullptr;
 	QuarrowGroupFile* m_groupFileService = nullptr;
 	QuarrowCampaign* m_campaignService = nullptr;
+	QuarrowRTT* m_rttService = nullptr;
+	QuarrowLobby* m_lobbyService = nullptr;
 
 	// Waiting for the next pump (runOnNextPump).
 	TArray<TFunction<void()>> m_nextPumpFunctions;
