@@ -8,6 +8,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libboost-dev libboost-system-dev
   python3 python3-websockets openssl
+  rapidjson-dev
 )
 
 missing=()
