@@ -1,7 +1,7 @@
 #pragma once
 
 // The engine's common header: basic types, strings, containers, smart pointers,
-// logging, the platform clock, names, GUIDs and dates.
+// logging, the platform clock, names, GUIDs, dates and colours.
 #include "CoreTypes.h"
 #include "Containers/Array.h"
 #include "Containers/List.h"
@@ -13,6 +13,7 @@
 #include "HAL/CriticalSection.h"
 #include "HAL/PlatformTime.h"
 #include "Logging/LogMacros.h"
+#include "Math/Color.h"
 #include "Misc/CString.h"
 #include "Misc/DateTime.h"
 #include "Misc/Guid.h"

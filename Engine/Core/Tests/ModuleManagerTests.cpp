@@ -73,6 +73,8 @@ TEST_F(ModuleManagerTest, RegisteredAtStaticInitialisation)
 	EXPECT_TRUE(Manager.ModuleExists(TEXT("qwtestmoduleb"))); // names ignore case
 	EXPECT_FALSE(Manager.ModuleExists(TEXT("NoSuchModule")));
 	EXPECT_TRUE(Manager.GetPrimaryGameName().Equals(TEXT("QWTestGame"), ESearchCase::CaseSensitive));
+	// Built without a target name of its own, the game names the target.
+	EXPECT_TRUE(Manager.GetBuildTargetName().Equals(TEXT("QWTestGame"), ESearchCase::CaseSensitive));
 	EXPECT_FALSE(Manager.IsModuleLoaded(TEXT("QWTestModuleA")));
 	EXPECT_EQ(Manager.LoadModule(TEXT("NoSuchModule")), nullptr);
 	EXPECT_EQ(Manager.GetModule(TEXT("QWTestModuleA")), nullptr);

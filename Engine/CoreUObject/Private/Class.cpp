@@ -312,11 +312,27 @@ UClass* UInterface::StaticClass()
 	return Class;
 }
 
+// The colour, with its channels in memory order, each editable and visible to Blueprint graphs.
+UScriptStruct* TBaseStructure<FColor>::Get()
+{
+	constexpr EPropertyFlags ChannelFlags = CPF_Edit | CPF_BlueprintVisible | CPF_SaveGame | CPF_NativeAccessSpecifierPublic;
+	static const QWReflection::FPropertyDesc Properties[] = {
+		QWReflection::MakeProperty<uint8>(TEXT("B"), ChannelFlags, +[](void* Container) -> void* { return &static_cast<FColor*>(Container)->B; }, TEXT("uint8"), nullptr, 0),
+		QWReflection::MakeProperty<uint8>(TEXT("G"), ChannelFlags, +[](void* Container) -> void* { return &static_cast<FColor*>(Container)->G; }, TEXT("uint8"), nullptr, 0),
+		QWReflection::MakeProperty<uint8>(TEXT("R"), ChannelFlags, +[](void* Container) -> void* { return &static_cast<FColor*>(Container)->R; }, TEXT("uint8"), nullptr, 0),
+		QWReflection::MakeProperty<uint8>(TEXT("A"), ChannelFlags, +[](void* Container) -> void* { return &static_cast<FColor*>(Container)->A; }, TEXT("uint8"), nullptr, 0),
+	};
+	static UScriptStruct* Struct = QWReflection::ConstructStruct(QWReflection::MakeStructDesc<FColor>(TEXT("Color"), TEXT("FColor"),
+		TEXT("/Script/CoreUObject"), nullptr, Properties, 4, nullptr, 0));
+	return Struct;
+}
+
 namespace
 {
 	const QWReflection::FClassGetter GCoreClasses[] = {&UObject::StaticClass, &UPackage::StaticClass, &UInterface::StaticClass};
+	const QWReflection::FStructGetter GCoreStructs[] = {&TBaseStructure<FColor>::Get};
 	const QWReflection::FCompiledInRegistrar GCoreRegistrar(TEXT("/Script/CoreUObject"), TEXT("Object.h"), GCoreClasses, 3,
-		nullptr, 0, nullptr, 0, nullptr, 0);
+		GCoreStructs, 1, nullptr, 0, nullptr, 0);
 }
 
 // ---------------------------------------------------------------------------------------

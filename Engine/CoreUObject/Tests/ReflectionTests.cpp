@@ -250,6 +250,33 @@ TEST_F(FReflectionTest, StructuresAndPropertiesAreReadAndWrittenThroughTheirReco
 	EXPECT_EQ(OnSuccess->GetSignatureFunction(), FFixtureCallbackDelegate::GetSignature());
 }
 
+TEST_F(FReflectionTest, ColorIsTheCoreStructureColorWithItsChannelsInMemoryOrder)
+{
+	UScriptStruct* S = FReflectionRegistry::FindStruct(TEXT("/Script/CoreUObject.Color"));
+	ASSERT_NE(S, nullptr);
+	EXPECT_EQ(S, TBaseStructure<FColor>::Get());
+	EXPECT_EQ(S, StaticStruct<FColor>());
+	EXPECT_EQ(S->GetCppName(), FString(TEXT("FColor")));
+	EXPECT_EQ(S->GetStructureSize(), 4);
+	EXPECT_EQ(Names(S->GetProperties()), (TArray<FString>{TEXT("B"), TEXT("G"), TEXT("R"), TEXT("A")}));
+	for (const FProperty* Channel : S->GetProperties())
+	{
+		EXPECT_EQ(Channel->GetKind(), EPropertyKind::Byte);
+		EXPECT_EQ(Channel->GetPropertyFlags(), CPF_Edit | CPF_BlueprintVisible | CPF_SaveGame | Public);
+	}
+
+	FColor Color(10, 20, 30, 40);
+	EXPECT_EQ(S->FindPropertyByName(FName(TEXT("R")))->GetValueAsPin(&Color).Get<uint8>(), 10);
+	EXPECT_TRUE(S->FindPropertyByName(FName(TEXT("B")))->SetValueFromPin(&Color, FPinValue(uint8(99))));
+	EXPECT_EQ(Color, FColor(10, 20, 99, 40));
+
+	// A pin of the type is a structure pin named by its C++ type.
+	const FPinValue Pin(Color);
+	EXPECT_EQ(Pin.GetKind(), EPropertyKind::Struct);
+	EXPECT_EQ(Pin.GetTypeName(), FString(TEXT("FColor")));
+	EXPECT_EQ(Pin.Get<FColor>(), Color);
+}
+
 TEST_F(FReflectionTest, DelegateSignaturesRecordTheirParameters)
 {
 	UFunction* Relay = FFixtureRelayDelegate::GetSignature();

@@ -59,6 +59,10 @@ public:
 	// The name given to IMPLEMENT_PRIMARY_GAME_MODULE, or empty.
 	const FString& GetPrimaryGameName() const { return PrimaryGameName; }
 	void SetPrimaryGameName(const FString& Name) { PrimaryGameName = Name; }
+	// The build target that the primary game module was compiled for (UE_TARGET_NAME, else the
+	// game's name), recorded by IMPLEMENT_PRIMARY_GAME_MODULE; empty without one.
+	const FString& GetBuildTargetName() const { return BuildTargetName; }
+	void SetBuildTargetName(const FString& Name) { BuildTargetName = Name; }
 
 	template <typename TModuleInterface>
 	static TModuleInterface& LoadModuleChecked(const FName ModuleName)
@@ -110,6 +114,7 @@ private:
 	std::vector<FLoadedModule> Loaded;
 	uint64 NextLoadOrder = 1;
 	FString PrimaryGameName;
+	FString BuildTargetName;
 };
 
 // Registers a statically linked module class under a name when constructed.
@@ -124,12 +129,26 @@ public:
 	}
 };
 
-// Records the primary game's name when constructed.
+// Records the primary game's name and its build target's name when constructed.
 class FPrimaryGameModuleRegistrant
 {
 public:
-	explicit FPrimaryGameModuleRegistrant(const TCHAR* GameName) { FModuleManager::Get().SetPrimaryGameName(FString(GameName)); }
+	FPrimaryGameModuleRegistrant(const TCHAR* GameName, const TCHAR* TargetName)
+	{
+		FModuleManager::Get().SetPrimaryGameName(FString(GameName));
+		FModuleManager::Get().SetBuildTargetName(FString(TargetName));
+	}
 };
+
+// The build target's name: the build defines UE_TARGET_NAME for the game's sources; a game
+// module compiled without it names its target after the game.
+#define QW_STRINGIFY_INNER(Token) #Token
+#define QW_STRINGIFY(Token) QW_STRINGIFY_INNER(Token)
+#ifdef UE_TARGET_NAME
+#define QW_BUILD_TARGET_NAME(GameName) TEXT(QW_STRINGIFY(UE_TARGET_NAME))
+#else
+#define QW_BUILD_TARGET_NAME(GameName) TEXT(GameName)
+#endif
 
 // One per module: a static registrant named ModuleRegistrant<ModuleName>, and an
 // extern "C" function of the module's name, so that two modules of one name
@@ -146,4 +165,4 @@ public:
 
 #define IMPLEMENT_PRIMARY_GAME_MODULE(ModuleImplClass, ModuleName, GameName) \
 	IMPLEMENT_GAME_MODULE(ModuleImplClass, ModuleName) \
-	static FPrimaryGameModuleRegistrant PrimaryGameRegistrant##ModuleName(TEXT(GameName));
+	static FPrimaryGameModuleRegistrant PrimaryGameRegistrant##ModuleName(TEXT(GameName), QW_BUILD_TARGET_NAME(GameName));

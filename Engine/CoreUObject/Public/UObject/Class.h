@@ -327,7 +327,7 @@ public:
 template <typename T>
 UScriptStruct* StaticStruct()
 {
-	return T::StaticStruct();
+	return QWReflection::StructGetterOf<T>()();
 }
 
 // The class default object of T (made on first use).

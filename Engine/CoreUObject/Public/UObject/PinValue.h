@@ -21,6 +21,20 @@ class FMulticastScriptDelegate;
 class FPinValue;
 template <typename T> class TSubclassOf;
 
+// The reflected structure of an engine type that is declared without the header tool: a
+// specialisation gives its Get() (FColor is "/Script/CoreUObject.Color"). Empty for every
+// other type.
+template <typename T>
+struct TBaseStructure
+{
+};
+
+template <>
+struct TBaseStructure<FColor>
+{
+	COREUOBJECT_API static UScriptStruct* Get();
+};
+
 // What kind of value a property or parameter holds.
 enum class EPropertyKind : uint8
 {
@@ -221,6 +235,17 @@ namespace QWReflection
 
 	template <typename T, typename = void> struct THasStaticStruct : std::false_type {};
 	template <typename T> struct THasStaticStruct<T, std::void_t<decltype(T::StaticStruct())>> : std::true_type {};
+	template <typename T, typename = void> struct THasBaseStructure : std::false_type {};
+	template <typename T> struct THasBaseStructure<T, std::void_t<decltype(TBaseStructure<T>::Get())>> : std::true_type {};
+
+	// The function that gives a reflected structure's record: the header tool's StaticStruct,
+	// or the base structure of an engine type.
+	template <typename T>
+	constexpr auto StructGetterOf()
+	{
+		if constexpr (THasStaticStruct<T>::value) return &T::StaticStruct;
+		else return &TBaseStructure<T>::Get;
+	}
 
 	// Object pointers: pointers to class types other than UClass. Works for incomplete types.
 	template <typename T>
@@ -260,7 +285,7 @@ namespace QWReflection
 		else if constexpr (TIsTSet<T>::value) return EPropertyKind::Set;
 		else if constexpr (TIsTMap<T>::value) return EPropertyKind::Map;
 		else if constexpr (std::is_same_v<T, FDateTime>) return EPropertyKind::Struct;
-		else if constexpr (THasStaticStruct<T>::value) return EPropertyKind::Struct;
+		else if constexpr (THasStaticStruct<T>::value || THasBaseStructure<T>::value) return EPropertyKind::Struct;
 		else if constexpr (std::is_base_of_v<FMulticastScriptDelegate, T>) return EPropertyKind::MulticastDelegate;
 		else if constexpr (std::is_base_of_v<FScriptDelegate, T>) return EPropertyKind::Delegate;
 		else return EPropertyKind::Opaque;
@@ -383,7 +408,7 @@ namespace QWReflection
 		else if constexpr (Kind == EPropertyKind::Map)
 			return FString(TEXT("TMap<")) + TypeNameOf<typename TIsTMap<T>::Key>() + TEXT(", ") + TypeNameOf<typename TIsTMap<T>::Value>() + TEXT(">");
 		else if constexpr (std::is_same_v<T, FDateTime>) return TEXT("FDateTime");
-		else if constexpr (Kind == EPropertyKind::Struct) return StructTypeName(&T::StaticStruct);
+		else if constexpr (Kind == EPropertyKind::Struct) return StructTypeName(StructGetterOf<T>());
 		else if constexpr (Kind == EPropertyKind::Delegate || Kind == EPropertyKind::MulticastDelegate) return SignatureTypeName(&T::GetSignature);
 		else return FString(typeid(T).name());
 	}
@@ -427,7 +452,7 @@ namespace QWReflection
 		else if constexpr (Kind == EPropertyKind::Name) W.WriteString(V.ToString());
 		else if constexpr (Kind == EPropertyKind::Enum) W.WriteU64(static_cast<uint64>(static_cast<int64>(V)));
 		else if constexpr (std::is_same_v<T, FDateTime>) W.WriteU64(static_cast<uint64>(V.GetTicks()));
-		else if constexpr (Kind == EPropertyKind::Struct) SavePropertyBlock(W, ScriptStructAsStruct(T::StaticStruct()), &V);
+		else if constexpr (Kind == EPropertyKind::Struct) SavePropertyBlock(W, ScriptStructAsStruct(StructGetterOf<T>()()), &V);
 		else if constexpr (Kind == EPropertyKind::Array || Kind == EPropertyKind::Set)
 		{
 			W.WriteU32(static_cast<uint32>(V.Num()));
@@ -475,7 +500,7 @@ namespace QWReflection
 		else if constexpr (Kind == EPropertyKind::Struct)
 		{
 			if (!R.EnterNested()) return false;
-			LoadPropertyBlock(R, ScriptStructAsStruct(T::StaticStruct()), &V);
+			LoadPropertyBlock(R, ScriptStructAsStruct(StructGetterOf<T>()()), &V);
 			R.LeaveNested();
 		}
 		else if constexpr (Kind == EPropertyKind::Array || Kind == EPropertyKind::Set)
@@ -574,7 +599,7 @@ namespace QWReflection
 		}
 		if constexpr (Kind == EPropertyKind::Struct && !std::is_same_v<T, FDateTime>)
 		{
-			Ops.GetStruct = &T::StaticStruct;
+			Ops.GetStruct = StructGetterOf<T>();
 		}
 		if constexpr (Kind == EPropertyKind::Delegate || Kind == EPropertyKind::MulticastDelegate)
 		{

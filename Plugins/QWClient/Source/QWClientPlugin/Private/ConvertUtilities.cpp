@@ -8,6 +8,9 @@
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 
+#include <algorithm>
+#include <cstring>
+
 FString ConvertUtilities::QWBytesToString(const TArray<uint8>& InArray)
 {
 	if (InArray.Num() == 0)
@@ -24,19 +27,31 @@ int32 ConvertUtilities::QWStringToBytes(const FString& InString, uint8* OutBytes
 	{
 		return 0;
 	}
-	const int32 length = InString.Len();
-	int32 written = 0;
-	while (written < MaxBufferSize && written < length)
+	// Every code unit encodes to at least one byte, so no more units than the buffer holds are
+	// needed; one more keeps a surrogate pair at the edge whole.
+	int32 units = std::min(InString.Len(), MaxBufferSize);
+	if (units < InString.Len() && units > 0 && (InString[units - 1] & 0xFC00) == 0xD800)
 	{
-		const TCHAR unit = InString[written];
-		if (unit == 0)
-		{
-			break;
-		}
-		OutBytes[written] = static_cast<uint8>(unit & 0xFF);
-		++written;
+		++units;
 	}
-	return written;
+	const FTCHARToUTF8 converted(*InString, units);
+	const uint8* bytes = reinterpret_cast<const uint8*>(converted.Get());
+	int32 length = 0;
+	while (length < converted.Length() && bytes[length] != 0)
+	{
+		++length;
+	}
+	if (length > MaxBufferSize)
+	{
+		// Cut before the character that does not fit: back off over continuation bytes.
+		length = MaxBufferSize;
+		while (length > 0 && (bytes[length] & 0xC0) == 0x80)
+		{
+			--length;
+		}
+	}
+	std::memcpy(OutBytes, bytes, static_cast<size_t>(length));
+	return length;
 }
 
 TArray<uint8> ConvertUtilities::QWStringToBytesArray(const FString& InString)

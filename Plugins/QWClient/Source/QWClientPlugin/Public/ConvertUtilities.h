@@ -12,9 +12,11 @@ public:
 	// Decodes every byte of the array as UTF-8 (invalid sequences become U+FFFD).
 	static FString QWBytesToString(const TArray<uint8>& InArray);
 
-	// Copies the low 8 bits of each UTF-16 code unit into OutBytes (this is not UTF-8), stopping
-	// before the first zero unit or after MaxBufferSize bytes. Writes no terminator. Returns the
-	// number of bytes written; OutBytes must hold at least MaxBufferSize bytes.
+	// Writes the UTF-8 encoding of the string into OutBytes, the exact inverse of QWBytesToString
+	// (unpaired surrogates encode as U+FFFD). Stops before the first zero character, and before a
+	// character whose encoding no longer fits in MaxBufferSize bytes, so that the bytes written
+	// never end inside a character. Writes no terminator. Returns the number of bytes written;
+	// OutBytes must hold at least MaxBufferSize bytes.
 	static int32 QWStringToBytes(const FString& InString, uint8* OutBytes, int32 MaxBufferSize);
 
 	// The UTF-8 encoding of the string up to, not including, its first zero byte.

@@ -52,16 +52,27 @@ namespace
 	TArray<uint8> Bytes(std::initializer_list<uint8> List) { return TArray<uint8>(List); }
 }
 
-TEST(ConvertUtilities, StringToBytesKeepsLowByteOfEachUnitAndStopsAtLimitOrZero)
+TEST(ConvertUtilities, StringToBytesIsUtf8CutAtTheLimitOrAZeroNeverInsideACharacter)
 {
 	struct FCase { FString Input; int32 Max; std::vector<uint8> Expected; };
 	const TCHAR WithZero[] = { u'a', 0, u'b' };
+	const TCHAR Emoji[] = { u'x', 0xD83D, 0xDE00, u'y' };
+	const TCHAR Lone[] = { u'a', 0xDC00, u'b' };
 	const FCase Cases[] = {
 		{ TEXT("abc"), 2, { 0x61, 0x62 } },
 		{ TEXT("abc"), 10, { 0x61, 0x62, 0x63 } },
-		{ TEXT("\u00E9"), 10, { 0xE9 } },              // not UTF-8: one byte
-		{ TEXT("\u0141x"), 10, { 0x41, 0x78 } },       // high bits are dropped
-		{ FString(WithZero, 3), 10, { 0x61 } },        // stops before a zero unit
+		{ TEXT("\u00E9"), 10, { 0xC3, 0xA9 } },
+		{ TEXT("\u0141x"), 10, { 0xC5, 0x81, 0x78 } },
+		{ TEXT("\u20AC"), 3, { 0xE2, 0x82, 0xAC } },
+		{ FString(Emoji, 4), 10, { 0x78, 0xF0, 0x9F, 0x98, 0x80, 0x79 } },
+		{ FString(Lone, 3), 10, { 0x61, 0xEF, 0xBF, 0xBD, 0x62 } },   // unpaired surrogate: U+FFFD
+		// A character that no longer fits is left out whole.
+		{ TEXT("a\u00E9"), 2, { 0x61 } },
+		{ TEXT("\u20AC"), 2, {} },
+		{ FString(Emoji, 4), 2, { 0x78 } },
+		{ FString(Emoji, 4), 4, { 0x78 } },
+		{ FString(Emoji, 4), 5, { 0x78, 0xF0, 0x9F, 0x98, 0x80 } },
+		{ FString(WithZero, 3), 10, { 0x61 } },        // stops before a zero character
 		{ TEXT(""), 10, {} },
 		{ TEXT("abc"), 0, {} },
 		{ TEXT("abc"), -5, {} },
@@ -76,6 +87,19 @@ TEST(ConvertUtilities, StringToBytesKeepsLowByteOfEachUnitAndStopsAtLimitOrZero)
 		EXPECT_EQ(Buffer[Written], 0xCD) << "nothing may be written past the copied bytes (no terminator)";
 	}
 	EXPECT_EQ(ConvertUtilities::QWStringToBytes(TEXT("abc"), nullptr, 10), 0);
+}
+
+TEST(ConvertUtilities, StringToBytesIsTheInverseOfBytesToString)
+{
+	const TCHAR Text[] = { u'x', 0x00E9, 0x20AC, 0xD83D, 0xDE00, u'~' };
+	const FString Original(Text, 6);
+	uint8 Buffer[32];
+	const int32 Written = ConvertUtilities::QWStringToBytes(Original, Buffer, sizeof(Buffer));
+	const TArray<uint8> Bytes(Buffer, Written);
+	EXPECT_TRUE(ConvertUtilities::QWBytesToString(Bytes).Equals(Original, ESearchCase::CaseSensitive));
+	// The same bytes as the body writer's encoding.
+	const TArray<uint8> Body = ConvertUtilities::QWStringToBytesArray(Original);
+	EXPECT_EQ(std::vector<uint8>(Bytes.GetData(), Bytes.GetData() + Bytes.Num()), std::vector<uint8>(Body.GetData(), Body.GetData() + Body.Num()));
 }
 
 TEST(ConvertUtilities, StringToBytesArrayIsUtf8CutAtTheFirstZero)
