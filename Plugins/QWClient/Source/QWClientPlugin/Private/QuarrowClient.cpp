@@ -23,6 +23,7 @@
 #include "QuarrowPushNotification.h"
 #include "QuarrowRTTComms.h"
 #include "QuarrowRelayComms.h"
+#include "QuarrowRelay.h"
 #include "QuarrowTime.h"
 #include "QuarrowTimeUtils.h"
 #include "QuarrowTournament.h"
@@ -230,6 +231,7 @@ QuarrowClient::~QuarrowClient()
 	DeleteService(m_chatService);
 	DeleteService(m_messagingService);
 	DeleteService(m_groupFileService);
+	DeleteService(m_relayService);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -407,12 +409,12 @@ void QuarrowClient::overrideLanguageCode(const FString& languageCode)
 namespace
 {
 	// Every service object is made on first use and lives as long as the client.
-	template <typename ServiceType>
-	ServiceType* GetOrCreateService(ServiceType*& slot, QuarrowClient* client)
+	template <typename ServiceType, typename... Args>
+	ServiceType* GetOrCreateService(ServiceType*& slot, Args... args)
 	{
 		if (!slot)
 		{
-			slot = new ServiceType(client);
+			slot = new ServiceType(args...);
 		}
 		return slot;
 	}
@@ -435,6 +437,8 @@ QuarrowPresence* QuarrowClient::getPresenceService() { return GetOrCreateService
 QuarrowChat* QuarrowClient::getChatService() { return GetOrCreateService(m_chatService, this); }
 QuarrowMessaging* QuarrowClient::getMessagingService() { return GetOrCreateService(m_messagingService, this); }
 QuarrowGroupFile* QuarrowClient::getGroupFileService() { return GetOrCreateService(m_groupFileService, this); }
+
+QuarrowRelay* QuarrowClient::getRelayService() { return GetOrCreateService(m_relayService, this, m_relayComms); }
 
 // ---------------------------------------------------------------------------------------------
 // Requests, pump, pass-throughs

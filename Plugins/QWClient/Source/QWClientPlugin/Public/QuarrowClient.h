@@ -7,6 +7,7 @@
 class QuarrowComms;
 class QuarrowRTTComms;
 class QuarrowRelayComms;
+class QuarrowRelay;
 class QuarrowAuthentication;
 class QuarrowPlayerState;
 class QuarrowTime;
@@ -68,6 +69,7 @@ public:
 	QuarrowChat* getChatService();
 	QuarrowMessaging* getMessagingService();
 	QuarrowGroupFile* getGroupFileService();
+	QuarrowRelay* getRelayService();
 
 	// --- Requests and pumping ---------------------------------------------------------------------
 	// Takes over a call made with operator new and queues it. Must not be null.
@@ -130,6 +132,7 @@ private:
 	QuarrowChat* m_chatService = nullptr;
 	QuarrowMessaging* m_messagingService = nullptr;
 	QuarrowGroupFile* m_groupFileService = nullptr;
+	QuarrowRelay* m_relayService = nullptr;
 
 	// Waiting for the next pump (runOnNextPump).
 	TArray<TFunction<void()>> m_nextPumpFunctions;

@@ -23,6 +23,12 @@ public:
 	// Closes the link unless it is already disconnected or disconnecting.
 	void disableRTT();
 
+	// The connection id ("cxId") of the RTT link; empty until the link has connected.
+	const FString& getConnectionId() const { return m_connectionId; }
+
 private:
+	friend class FRelayCommsTestPeer;
+
 	[[maybe_unused]] QuarrowClient* m_client;
+	FString m_connectionId;
 };
