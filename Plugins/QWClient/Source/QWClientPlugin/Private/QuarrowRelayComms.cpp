@@ -186,7 +186,7 @@ void QuarrowRelayComms::startConnection(QWRelayConnectionType connectionType, co
 	{
 	case QWRelayConnectionType::WEBSOCKET:
 #if QW_HAS_RELAY_WEBSOCKET
-		m_socket = new Quarrow::RelayWebSocket(host, port, false, m_client);
+		m_socket = m_transportFactory ? m_transportFactory(connectionType) : new Quarrow::RelayWebSocket(host, port, false, m_client);
 		m_lastConnectRequestTime = now;
 		m_lastRecvTime = now;
 		m_isSocketConnected = true;
@@ -199,7 +199,7 @@ void QuarrowRelayComms::startConnection(QWRelayConnectionType connectionType, co
 #endif
 	case QWRelayConnectionType::TCP:
 		UE_LOG(LogQuarrowRelayComms, Log, TEXT("Creating TCP Socket Connection to %s:%d"), *host, port);
-		m_socket = new Quarrow::RelayTCPSocket(host, port);
+		m_socket = m_transportFactory ? m_transportFactory(connectionType) : new Quarrow::RelayTCPSocket(host, port);
 		m_lastRecvTime = now;
 		m_isSocketConnected = true;
 		sendConnectRequest();
@@ -207,7 +207,7 @@ void QuarrowRelayComms::startConnection(QWRelayConnectionType connectionType, co
 		break;
 	case QWRelayConnectionType::UDP:
 		UE_LOG(LogQuarrowRelayComms, Log, TEXT("Creating UDP Socket Connection"));
-		m_socket = new Quarrow::RelayUDPSocket(host, port);
+		m_socket = m_transportFactory ? m_transportFactory(connectionType) : new Quarrow::RelayUDPSocket(host, port);
 		m_lastRecvTime = now;
 		m_lastConnectRequestTime = now;
 		m_isSocketConnected = true;

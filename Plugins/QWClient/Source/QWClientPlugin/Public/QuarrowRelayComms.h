@@ -4,6 +4,7 @@
 #include "Dom/JsonObject.h"
 #include "QWRelayChannel.h"
 #include "QWRelayConnectionType.h"
+#include "Templates/Function.h"
 
 #include <unordered_map>
 
@@ -240,4 +241,6 @@ private:
 	TArray<uint8> m_buffer;
 	// Scratch space for the packets written in place.
 	TArray<uint8> m_scratch;
+	// Makes the transport of a connection instead of the sockets (set by tests only).
+	TFunction<IRelaySocket*(QWRelayConnectionType)> m_transportFactory;
 };
