@@ -57,7 +57,7 @@ TEST_F(FReflectionTest, PackageListsTheFixtureTypesUnderTheirRegisteredNames)
 	ASSERT_NE(P, nullptr);
 	TArray<FString> ClassNames;
 	for (UClass* C : P->GetClasses()) ClassNames.Add(C->GetName());
-	const TArray<FString> ExpectedClasses = {TEXT("FixtureAccess"), TEXT("FixtureActor"), TEXT("FixtureBlockProxy"), TEXT("FixtureEventProxy"),
+	const TArray<FString> ExpectedClasses = {TEXT("FixtureAccess"), TEXT("FixtureActor"), TEXT("FixtureBlockProxy"), TEXT("FixtureEventProxy"), TEXT("FixtureExportedProxy"),
 		TEXT("FixtureGreeter"), TEXT("FixtureProxyBase"), TEXT("FixtureTimeUtils"), TEXT("FixtureWrapper")};
 	EXPECT_EQ(ClassNames, ExpectedClasses);
 
@@ -87,6 +87,7 @@ TEST_F(FReflectionTest, ClassFlagsFollowTheDeclaration)
 	const FCase Cases[] = {
 		{TEXT("FixtureEventProxy"), 0x008800A0u},   // minimal API, inherits the delegates of its base
 		{TEXT("FixtureBlockProxy"), 0x008000A0u},   // no minimal API
+		{TEXT("FixtureExportedProxy"), 0x008800A0u}, // minimal API and the API macro: minimal API wins
 		{TEXT("FixtureTimeUtils"), 0x001000A0u},    // UObject subclass exported with the API macro
 		{TEXT("FixtureProxyBase"), 0x008800A0u},    // declares the delegates
 		{TEXT("FixtureWrapper"), 0x000000A0u},
@@ -97,7 +98,8 @@ TEST_F(FReflectionTest, ClassFlagsFollowTheDeclaration)
 		ASSERT_NE(Class, nullptr) << ToUtf8(C.Class);
 		EXPECT_EQ(static_cast<uint32>(Class->GetClassFlags()), C.Flags) << ToUtf8(C.Class);
 	}
-	EXPECT_TRUE(UFixtureGreeter::StaticClass()->HasAllClassFlags(CLASS_Interface | CLASS_Abstract | CLASS_MinimalAPI));
+	EXPECT_EQ(UFixtureGreeter::StaticClass()->GetClassFlags(),
+		CLASS_Native | CLASS_MatchedSerializers | CLASS_Interface | CLASS_Abstract | CLASS_MinimalAPI);
 }
 
 TEST_F(FReflectionTest, FunctionsAreListedInNameOrderWithTheirFlags)

@@ -92,7 +92,9 @@ ACCESS_PROPERTY_FLAG = {
 ACCESS_FUNCTION_FLAG = {'public': FUNC_PUBLIC, 'protected': FUNC_PROTECTED, 'private': FUNC_PRIVATE}
 
 # Types whose appearance in a signature gives the function the has-defaults flag: the
-# engine's date, whose pins carry a default value of their own.
+# engine's date, whose pins carry a default value of their own. Only the types of the signature
+# decide the flag; a C++ default value of a parameter does not set it and is recorded instead as
+# the function's metadata "CPP_Default_<parameter>" (the default's text as written).
 TYPES_WITH_DEFAULTS = {'FDateTime'}
 
 # Types that may be taken by constant reference and still count as plain input pins.
@@ -285,6 +287,7 @@ class Param:
         self.is_ref = False
         self.is_pointer = False
         self.has_default = False
+        self.default_text = ''  # the C++ default value as written, when there is one
         self.upar_ref = False
         self.flags = 0
         self.line = 0
@@ -504,6 +507,16 @@ class Parser:
             else:
                 specs[key.lower()] = self.value_text(value_start, b)
         return specs, meta, close + 1
+
+    def raw_text(self, a, b):
+        """tokens[a:b] as written, with a space only between two words or numbers."""
+        out = ''
+        for k in range(a, b):
+            tok = self.tokens[k]
+            if out and tok.kind in ('ident', 'number') and self.tokens[k - 1].kind in ('ident', 'number'):
+                out += ' '
+            out += tok.text
+        return out
 
     def value_text(self, a, b):
         toks = [self.text(k) for k in range(a, b)]
@@ -829,16 +842,19 @@ class Parser:
             toks = toks[close - a + 1:]
             a = close + 1
         has_default = False
+        default_text = ''
         # Default value: the first '=' outside brackets and template arguments.
         parts = self.split_top(a, b, '=')
         if len(parts) > 1:
             has_default = True
             toks = [self.text(k) for k in range(parts[0][0], parts[0][1])]
+            default_text = self.raw_text(parts[0][1] + 1, b)
         if len(toks) < 2 or not re.match(r'^[A-Za-z_]\w*$', toks[-1]) or toks[-1] in ('const', 'int', 'float', 'bool', 'double'):
             raise ToolError(self.path, line, f"'{func_name}': every parameter of a reflected function needs a name")
         p = self.make_type(toks[:-1], a)
         p.name = toks[-1]
         p.has_default = has_default
+        p.default_text = default_text
         p.upar_ref = upar_ref
         p.line = line
         return p
@@ -1050,7 +1066,7 @@ def signature_uses_defaults(params, ret):
     names = set()
     for p in list(params) + ([ret] if ret else []):
         names.update(re.findall(r'[A-Za-z_]\w*', p.type))
-    return bool(names & TYPES_WITH_DEFAULTS) or any(p.has_default for p in params)
+    return bool(names & TYPES_WITH_DEFAULTS)
 
 
 def compute_function_flags(func, path):
@@ -1144,7 +1160,9 @@ def compute_class_flags(info):
         flags |= CLASS_CONFIG
     if info.kind == 'interface':
         flags |= CLASS_INTERFACE | CLASS_ABSTRACT
-    if info.api:
+    # The module's API macro exports the whole class; MinimalAPI exports only what the object
+    # system needs, and wins when a class carries both.
+    if info.api and 'minimalapi' not in s:
         flags |= CLASS_REQUIRED_API
     info.flags = flags
 
@@ -1196,6 +1214,9 @@ def function_meta(func):
     meta = dict(func.meta)
     if 'category' in func.specs:
         meta['Category'] = func.specs['category']
+    for p in func.params:
+        if p.has_default:
+            meta['CPP_Default_' + p.name] = p.default_text
     return meta
 
 

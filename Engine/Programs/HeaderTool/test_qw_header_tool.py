@@ -79,13 +79,17 @@ class RefusalTests(unittest.TestCase):
             self.assertIn('two headers named Same.h', proc.stderr)
 
 
+def parse_text(text):
+    lines, includes = tool.preprocess(text, 'X.h')
+    info = tool.Parser('X.h', tool.tokenize(lines, 'X.h')).parse()
+    info.includes = includes
+    tool.analyse(info)
+    return info
+
+
 class ReadingTests(unittest.TestCase):
     def parse(self, text):
-        lines, includes = tool.preprocess(text, 'X.h')
-        info = tool.Parser('X.h', tool.tokenize(lines, 'X.h')).parse()
-        info.includes = includes
-        tool.analyse(info)
-        return info
+        return parse_text(text)
 
     def test_comments_editor_blocks_and_bodies_are_not_read(self):
         info = self.parse(HEAD.replace('Sample', 'X') + '''
@@ -113,7 +117,9 @@ private:
         self.assertEqual([f.name for f in c.functions], ['Kept'])
         f = c.functions[0]
         self.assertEqual([(p.name, p.type) for p in f.params], [('Text', 'FString'), ('Count', 'int32')])
-        self.assertTrue(f.flags & tool.FUNC_HAS_DEFAULTS)
+        # A C++ default is metadata of the function; it does not set has-defaults.
+        self.assertEqual(f.flags & tool.FUNC_HAS_DEFAULTS, 0)
+        self.assertEqual(tool.function_meta(f).get('CPP_Default_Count'), '3')
         self.assertEqual(c.properties[0].type, 'TMap<FString, int32>')
         self.assertEqual(c.properties[0].access, 'private')
         self.assertTrue(c.flags & tool.CLASS_MINIMAL_API)
@@ -133,6 +139,78 @@ private:
         self.assertEqual(code, 0, err)
         self.assertIn('Sample.generated.h', files)
         self.assertIn('Nothing of this header is reflected', files['Sample.gen.cpp'])
+
+
+class FlagTests(unittest.TestCase):
+    """The flags of Blueprint functions, their pins and their classes, for declarations in the
+    styles that the proxy classes use. Flags are compared whole, so a stray bit fails."""
+
+    PIN = 0x0010000000000080            # Parm | public native access
+    CONST_PIN = PIN | 0x2               # + Const
+    CONST_REF_PIN = PIN | 0x8000102     # + Const, Out, Reference
+    RESULT = PIN | 0x500                # + Out, Return
+    PLAIN = 0x04022401                  # Final, Native, Static, Public, BlueprintCallable
+    HAS_OUT = PLAIN | 0x00400000
+    HAS_DEFAULTS = PLAIN | 0x00800000
+
+    def function(self, declaration):
+        info = parse_text(HEAD.replace('Sample', 'X') + 'UCLASS(MinimalAPI)\nclass UA : public UObject\n{\n'
+                                  '\tGENERATED_BODY()\npublic:\n\tUFUNCTION(BlueprintCallable, Category = "Q")\n'
+                                  f'\t{declaration};\n}};\n')
+        return info.classes[0].functions[0]
+
+    def test_function_and_pin_flags(self):
+        PLAIN = self.PLAIN
+        cases = [
+            ('strings by value and by const reference, flags, numbers and objects',
+             'static UA* F(UObject* quarrowWrapper, FString byValue, const FString& byRef, bool b, int32 n, float x)',
+             PLAIN, [self.PIN] * 6),
+            ('a C++ default value', 'static UA* F(UObject* quarrowWrapper, bool forceCreate = false, int32 n = -1)', PLAIN,
+             [self.PIN, self.PIN, self.PIN]),
+            ('a date by value', 'static UA* F(UObject* quarrowWrapper, FDateTime date)', self.HAS_DEFAULTS, [self.PIN, self.PIN]),
+            ('a date as a const value', 'static UA* F(UObject* quarrowWrapper, const FDateTime date)', self.HAS_DEFAULTS,
+             [self.PIN, self.CONST_PIN]),
+            ('a date result', 'static FDateTime F(int64 utcDateTime)', self.HAS_DEFAULTS, [self.PIN]),
+            ('a date by const reference', 'static UA* F(const FDateTime& date)', self.HAS_DEFAULTS | 0x00400000, [self.CONST_REF_PIN]),
+            ('a 64-bit number by value', 'static UA* F(int64 timestamp)', PLAIN, [self.PIN]),
+            ('a 64-bit number as a const value', 'static UA* F(const int64 timestamp)', PLAIN, [self.CONST_PIN]),
+            ('a 64-bit number by const reference', 'static UA* F(const int64& maxReturn)', self.HAS_OUT, [self.CONST_REF_PIN]),
+            ('an enumeration by value', 'static UA* F(EQWAuthType authenticationType)', PLAIN, [self.PIN]),
+            ('an enumeration as a const value', 'static UA* F(const EQWAuthType authenticationType)', PLAIN, [self.CONST_PIN]),
+            ('an enumeration by const reference', 'static UA* F(const EQWAuthType& authenticationType)', self.HAS_OUT, [self.CONST_REF_PIN]),
+            ('a string array by const reference', 'static UA* F(const TArray<FString>& ids)', self.HAS_OUT, [self.CONST_REF_PIN]),
+            ('a string array as a const value', 'static UA* F(const TArray<FString> ids)', PLAIN, [self.CONST_PIN]),
+            ('bytes by value', 'static UA* F(TArray<uint8> signature)', PLAIN, [self.PIN]),
+            ('a structure by const reference', 'static UA* F(const FAuthenticationIds& in_ids)', self.HAS_OUT, [self.CONST_REF_PIN]),
+            ('a map by value', 'static void F(TMap<FString, FString> secretMap)', PLAIN, [self.PIN]),
+        ]
+        for what, declaration, flags, pins in cases:
+            with self.subTest(what):
+                f = self.function(declaration)
+                self.assertEqual(hex(f.flags), hex(flags))
+                self.assertEqual([hex(p.flags) for p in f.params], [hex(x) for x in pins])
+                if f.ret:
+                    self.assertEqual(hex(f.ret.flags), hex(self.RESULT))
+
+    def test_defaults_are_recorded_as_metadata(self):
+        f = self.function('static UA* F(UObject* quarrowWrapper, bool forceCreate = false, int32 n = -1, FString s = TEXT("a b"))')
+        meta = tool.function_meta(f)
+        self.assertEqual(meta['CPP_Default_forceCreate'], 'false')
+        self.assertEqual(meta['CPP_Default_n'], '-1')
+        self.assertEqual(meta['CPP_Default_s'], 'TEXT("a b")')
+        self.assertNotIn('CPP_Default_quarrowWrapper', meta)
+
+    def test_class_flags_of_both_spellings(self):
+        cases = [
+            ('MinimalAPI alone', 'UCLASS(MinimalAPI)\nclass UA', 0x000800A0),
+            ('MinimalAPI and the API macro', 'UCLASS(MinimalAPI)\nclass QWCLIENTPLUGIN_API UA', 0x000800A0),
+            ('the API macro alone', 'UCLASS()\nclass QWCLIENTPLUGIN_API UA', 0x001000A0),
+            ('neither', 'UCLASS()\nclass UA', 0x000000A0),
+        ]
+        for what, head, flags in cases:
+            with self.subTest(what):
+                info = parse_text(HEAD.replace('Sample', 'X') + head + ' : public UObject\n{\n\tGENERATED_BODY()\n};\n')
+                self.assertEqual(hex(info.classes[0].flags), hex(flags))
 
 
 if __name__ == '__main__':

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
@@ -137,7 +139,7 @@ std::string jsonQuote(const std::string& text)
 
 HttpResult httpRequest(const std::string& method, const std::string& url, const std::string& body,
                        const std::vector<std::string>& headers, std::chrono::milliseconds timeout,
-                       std::vector<std::string>* responseHeaders)
+                       std::vector<std::string>* responseHeaders, const std::string& caFile)
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -167,6 +169,11 @@ HttpResult httpRequest(const std::string& method, const std::string& url, const 
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.body);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &received);
+    if (!caFile.empty())
+    {
+        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.c_str());
+        curl_easy_setopt(curl, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+    }
     if (method == "GET")
         curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     else
@@ -186,6 +193,38 @@ HttpResult httpRequest(const std::string& method, const std::string& url, const 
     if (responseHeaders != nullptr)
         *responseHeaders = std::move(received);
     return result;
+}
+
+bool runQuietly(const std::vector<std::string>& argv, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error != nullptr)
+            *error = why;
+        return false;
+    };
+    if (argv.empty())
+        return fail("no program to run");
+    std::vector<std::string> args = argv;
+    std::vector<char*> raw;
+    for (std::string& a : args)
+        raw.push_back(a.data());
+    raw.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, raw.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return fail("cannot start " + args[0] + ": " + std::strerror(spawned));
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return fail("waitpid: " + std::string(std::strerror(errno)));
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return fail(args[0] + " " + (args.size() > 1 ? args[1] : std::string()) + " failed");
+    return true;
 }
 
 LocalBackend::LocalBackend(Options options) : m_options(std::move(options)) {}
@@ -217,6 +256,13 @@ bool LocalBackend::start(std::string* error)
     }
     if (m_options.verbose)
         args.push_back("--verbose");
+    if (m_options.tls)
+    {
+        std::string why;
+        if (!makeCertificates(&why))
+            return fail("cannot make the test certificates: " + why);
+        args.insert(args.end(), {"--tls-cert", m_tlsDir + "/server.pem", "--tls-key", m_tlsDir + "/server.key"});
+    }
     args.insert(args.end(), m_options.extraArgs.begin(), m_options.extraArgs.end());
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -301,6 +347,54 @@ void LocalBackend::stop()
     closeFd(m_stdinFd);
     closeFd(m_stdoutFd);
     m_ports.clear();
+    removeCertificates();
+}
+
+bool LocalBackend::makeCertificates(std::string* error)
+{
+    removeCertificates();
+    char dir[] = "/tmp/qw-local-backend-tls-XXXXXX";
+    if (::mkdtemp(dir) == nullptr)
+    {
+        *error = std::string("mkdtemp: ") + std::strerror(errno);
+        return false;
+    }
+    m_tlsDir = dir;
+    const std::string d = m_tlsDir + "/";
+    std::ofstream(d + "ext.cnf") << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n";
+    const std::string openssl = envOr("QW_OPENSSL", QW_LOCAL_BACKEND_OPENSSL);
+    const std::vector<std::string> key{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    auto command = [&](std::vector<std::string> head, const std::vector<std::string>& keyArgs,
+                       std::vector<std::string> tail) {
+        head.insert(head.begin(), openssl);
+        head.insert(head.end(), keyArgs.begin(), keyArgs.end());
+        head.insert(head.end(), tail.begin(), tail.end());
+        return head;
+    };
+    const std::vector<std::vector<std::string>> steps{
+        command({"req", "-x509"}, key,
+                {"-keyout", d + "ca.key", "-out", d + "ca.pem", "-days", "2", "-subj", "/CN=Local Backend Test Authority"}),
+        command({"req"}, key, {"-keyout", d + "server.key", "-out", d + "server.csr", "-subj", "/CN=127.0.0.1"}),
+        command({"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem", "-CAkey", d + "ca.key"}, {},
+                {"-CAcreateserial", "-CAserial", d + "ca.srl", "-days", "2", "-extfile", d + "ext.cnf", "-out",
+                 d + "server.pem"}),
+    };
+    for (const auto& step : steps)
+        if (!runQuietly(step, error))
+            return false;
+    m_caFile = d + "ca.pem";
+    return true;
+}
+
+void LocalBackend::removeCertificates()
+{
+    if (!m_tlsDir.empty())
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_tlsDir, ignored);
+    }
+    m_tlsDir.clear();
+    m_caFile.clear();
 }
 
 int LocalBackend::port(const std::string& listener) const
@@ -408,14 +502,132 @@ std::string LocalBackend::uploads() const
     return r.ok() ? r.body : std::string();
 }
 
+bool LocalBackend::post(const std::string& path, const std::string& body) const
+{
+    return control("POST", path, body).ok();
+}
+
+std::string LocalBackend::get(const std::string& path) const
+{
+    HttpResult r = control("GET", path);
+    return r.ok() ? r.body : std::string();
+}
+
+int LocalBackend::postCount(const std::string& path, const std::string& body, const char* key) const
+{
+    HttpResult r = control("POST", path, body);
+    const std::string quoted = std::string("\"") + key + "\":";
+    const size_t at = r.body.find(quoted);
+    return r.ok() && at != std::string::npos ? std::atoi(r.body.c_str() + at + quoted.size()) : -1;
+}
+
+bool LocalBackend::rttSettings(const std::string& settingsJson) const
+{
+    return post("/rtt/settings", settingsJson);
+}
+
+int LocalBackend::rttPush(const std::string& pushJson) const
+{
+    return postCount("/rtt/push", pushJson, "sent");
+}
+
+int LocalBackend::rttAct(const std::string& actionJson) const
+{
+    return postCount("/rtt/act", actionJson, "connections");
+}
+
+std::string LocalBackend::rttConnections() const
+{
+    return get("/rtt/connections");
+}
+
+std::string LocalBackend::rttLog(long since) const
+{
+    return get("/rtt/log?since=" + std::to_string(since));
+}
+
+bool LocalBackend::lobbySettings(const std::string& settingsJson) const
+{
+    return post("/lobby/settings", settingsJson);
+}
+
+bool LocalBackend::setRegions(const std::string& regionsJsonArray) const
+{
+    return post("/lobby/regions", "{\"regions\":" + regionsJsonArray + "}");
+}
+
+bool LocalBackend::setPingDelay(const std::string& region, double seconds) const
+{
+    return post("/lobby/ping", "{\"region\":" + jsonQuote(region) + ",\"delay\":" + std::to_string(seconds) + "}");
+}
+
+std::string LocalBackend::lobbies() const
+{
+    return get("/lobby/lobbies");
+}
+
+bool LocalBackend::relaySettings(const std::string& settingsJson) const
+{
+    return post("/relay/settings", settingsJson);
+}
+
+std::string LocalBackend::createRelayMatch(const std::string& matchJson) const
+{
+    HttpResult r = control("POST", "/relay/matches", matchJson);
+    return r.ok() ? r.body : std::string();
+}
+
+std::string LocalBackend::relayMatches() const
+{
+    return get("/relay/matches");
+}
+
+bool LocalBackend::endRelayMatch(const std::string& lobbyId, const std::string& dataJson) const
+{
+    return post("/relay/end", "{\"lobbyId\":" + jsonQuote(lobbyId) + ",\"data\":" + dataJson + "}");
+}
+
+bool LocalBackend::relayFaults(const std::string& faultsJson) const
+{
+    return post("/relay/faults", faultsJson);
+}
+
+std::string LocalBackend::relayFaultLog(long since) const
+{
+    return get("/relay/faults?since=" + std::to_string(since));
+}
+
+std::string LocalBackend::relayAct(const std::string& actionJson) const
+{
+    HttpResult r = control("POST", "/relay/act", actionJson);
+    return r.ok() ? r.body : std::string();
+}
+
+std::string LocalBackend::relayLog(long since) const
+{
+    return get("/relay/log?since=" + std::to_string(since));
+}
+
 std::unique_ptr<LocalBackend> LocalBackendTest::s_backend;
 std::string LocalBackendTest::s_startError;
 
 void LocalBackendTest::SetUpTestSuite()
 {
-    s_backend = std::make_unique<LocalBackend>();
+    startSuiteBackend(Options{});
+}
+
+void LocalBackendTest::startSuiteBackend(Options options)
+{
+    s_backend = std::make_unique<LocalBackend>(std::move(options));
     s_startError.clear();
     s_backend->start(&s_startError);
+}
+
+void LocalBackendTlsTest::SetUpTestSuite()
+{
+    Options options;
+    options.tls = true;
+    startSuiteBackend(std::move(options));
 }
 
 void LocalBackendTest::TearDownTestSuite()

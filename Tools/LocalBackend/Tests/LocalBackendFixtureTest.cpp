@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <filesystem>
 
 using namespace QWLocalBackend;
 using nlohmann::json;
@@ -67,38 +68,44 @@ std::string gunzipBytes(const std::string& data)
     return out;
 }
 
+// Sends one packet as the client does: condensed JSON, signed over the plain bytes.
+HttpResult postPacket(const LocalBackend& backend, const json& messages, const std::string& sessionId, bool compress,
+                      long packetId, std::vector<std::string>* responseHeaders = nullptr)
+{
+    const json packet = {{"packetId", packetId}, {"sessionId", sessionId},
+                         {"gameId", backend.options().mainApp.id}, {"messages", messages}};
+    const std::string body = packet.dump();
+    std::vector<std::string> headers{"Content-Type: application/json",
+                                     "X-Quarrow-PacketId: " + std::to_string(packetId)};
+    if (compress)
+    {
+        headers.emplace_back("Content-Encoding: gzip");
+        headers.emplace_back("Accept-Encoding: gzip");
+    }
+    headers.push_back("X-SIG: " + md5Hex(body + backend.options().mainApp.secret));
+    headers.push_back("X-APPID: " + backend.options().mainApp.id);
+    return httpRequest("POST", backend.dispatcherUrl(), compress ? gzipBytes(body) : body, headers,
+                       std::chrono::seconds(10), responseHeaders);
+}
+
+json authenticate()
+{
+    return json::array({{{"service", "authenticationV2"},
+                         {"operation", "AUTHENTICATE"},
+                         {"data",
+                          {{"externalId", "6F1C2A3B-0000-4000-8000-000000000001"},
+                           {"authenticationToken", ""},
+                           {"authenticationType", "Anonymous"},
+                           {"forceCreate", true}}}}});
+}
+
 class LocalBackendFixture : public LocalBackendTest
 {
 protected:
-    // Sends one packet as the client does: condensed JSON, signed over the plain bytes.
     HttpResult post(const json& messages, const std::string& sessionId, bool compress,
                     std::vector<std::string>* responseHeaders = nullptr)
     {
-        const json packet = {{"packetId", m_packetId++}, {"sessionId", sessionId},
-                             {"gameId", backend().options().mainApp.id}, {"messages", messages}};
-        const std::string body = packet.dump();
-        std::vector<std::string> headers{"Content-Type: application/json",
-                                         "X-Quarrow-PacketId: " + std::to_string(m_packetId - 1)};
-        if (compress)
-        {
-            headers.emplace_back("Content-Encoding: gzip");
-            headers.emplace_back("Accept-Encoding: gzip");
-        }
-        headers.push_back("X-SIG: " + md5Hex(body + backend().options().mainApp.secret));
-        headers.push_back("X-APPID: " + backend().options().mainApp.id);
-        return httpRequest("POST", backend().dispatcherUrl(), compress ? gzipBytes(body) : body, headers,
-                           std::chrono::seconds(10), responseHeaders);
-    }
-
-    static json authenticate()
-    {
-        return json::array({{{"service", "authenticationV2"},
-                             {"operation", "AUTHENTICATE"},
-                             {"data",
-                              {{"externalId", "6F1C2A3B-0000-4000-8000-000000000001"},
-                               {"authenticationToken", ""},
-                               {"authenticationType", "Anonymous"},
-                               {"forceCreate", true}}}}});
+        return postPacket(backend(), messages, sessionId, compress, m_packetId++, responseHeaders);
     }
 
     long m_packetId = 0;
@@ -187,6 +194,77 @@ TEST(LocalBackendProcess, StopLeavesNoProcessAndStartFailsCleanly)
     EXPECT_FALSE(refused.start(&error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(refused.isRunning());
+}
+
+// The TLS option: a throw-away authority that the wss listener's certificate
+// verifies against, for 127.0.0.1 and localhost, gone with the backend.
+TEST(LocalBackendProcess, TlsOptionServesWssWithAThrowAwayAuthority)
+{
+    Options options;
+    options.tls = true;
+    std::string caFile;
+    {
+        LocalBackend backend(options);
+        std::string error;
+        ASSERT_TRUE(backend.start(&error)) << error;
+        caFile = backend.caFile();
+        ASSERT_FALSE(caFile.empty());
+        const std::vector<int> ports{backend.rttWssPort(),     backend.rttWsPort(),    backend.pingPort(),
+                                     backend.pingRefusedPort(), backend.relayTcpPort(), backend.relayUdpPort(),
+                                     backend.relayWsPort()};
+        for (const int port : ports)
+            EXPECT_GT(port, 0);
+        const std::string port = std::to_string(backend.rttWssPort());
+        for (const char* host : {"127.0.0.1", "localhost"})
+        {
+            // Any HTTP answer proves the handshake: the listener wants a WebSocket upgrade.
+            const HttpResult r = httpRequest("GET", std::string("https://") + host + ":" + port + "/", {}, {},
+                                             std::chrono::seconds(10), nullptr, caFile);
+            EXPECT_TRUE(r.error.empty()) << host << ": " << r.error;
+            EXPECT_GE(r.status, 400) << host;
+        }
+        const HttpResult untrusted =
+            httpRequest("GET", "https://127.0.0.1:" + port + "/", {}, {}, std::chrono::seconds(10));
+        EXPECT_EQ(untrusted.status, 0);
+        EXPECT_FALSE(untrusted.error.empty());
+    }
+    EXPECT_FALSE(std::filesystem::exists(caFile));
+
+    LocalBackend plain;
+    std::string error;
+    ASSERT_TRUE(plain.start(&error)) << error;
+    EXPECT_EQ(plain.rttWssPort(), -1);
+    EXPECT_TRUE(plain.caFile().empty());
+    EXPECT_GT(plain.rttWsPort(), 0);
+}
+
+class LocalBackendTlsFixture : public LocalBackendTlsTest
+{
+};
+
+// The RTT registration names the wss listener until a test asks for other endpoints.
+TEST_F(LocalBackendTlsFixture, RegistrationNamesTheWssListener)
+{
+    const json auth = json::parse(postPacket(backend(), authenticate(), "", false, 0).body);
+    const std::string sessionId = auth["responses"][0]["data"]["sessionId"];
+    const json request = json::array({{{"service", "rttRegistration"},
+                                       {"operation", "REQUEST_CLIENT_CONNECTION"},
+                                       {"data", json::object()}}});
+    json data = json::parse(postPacket(backend(), request, sessionId, false, 1).body)["responses"][0]["data"];
+    EXPECT_EQ(data["endpoints"], (json::array({{{"protocol", "ws"}, {"ssl", true}, {"host", "127.0.0.1"},
+                                                {"port", backend().rttWssPort()}}})));
+    EXPECT_EQ(data["auth"]["sessionId"], sessionId);
+
+    ASSERT_TRUE(backend().rttSettings(R"({"endpoints":["ws","wss"]})"));
+    data = json::parse(postPacket(backend(), request, sessionId, false, 2).body)["responses"][0]["data"];
+    ASSERT_EQ(data["endpoints"].size(), 2u);
+    EXPECT_EQ(data["endpoints"][0]["ssl"], false);
+    EXPECT_EQ(data["endpoints"][0]["port"], backend().rttWsPort());
+    EXPECT_EQ(backend().rttPush(R"({"service":"chat","operation":"X","data":{}})"), 0);   // nobody connected yet
+
+    const json match = json::parse(backend().createRelayMatch(R"({"lobbyId":"L","members":[{"cxId":"a:b:c"}]})"));
+    EXPECT_EQ(match["ports"]["udp"], backend().relayUdpPort());
+    EXPECT_EQ(match["passcodes"]["a:b:c"].get<std::string>().size(), 16u);
 }
 
 } // namespace

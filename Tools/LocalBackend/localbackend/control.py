@@ -1,5 +1,6 @@
 """The control API for tests: JSON over HTTP on its own loopback port."""
 
+import asyncio
 import dataclasses
 import json
 
@@ -15,7 +16,7 @@ def bad(message):
     return HttpError(400, 40000, message)
 
 
-def _number(obj, key, minimum=None, maximum=None, integer=False):
+def number(obj, key, minimum=None, maximum=None, integer=False):
     value = obj.get(key)
     if not isinstance(value, (int, float)) or isinstance(value, bool) \
             or (integer and value != int(value)) \
@@ -23,6 +24,64 @@ def _number(obj, key, minimum=None, maximum=None, integer=False):
         raise bad("'%s' must be a%s number%s" % (key, "n integer" if integer else "",
                                                   "" if minimum is None else " >= %s" % minimum))
     return int(value) if integer else value
+
+
+def since(request):
+    """The "since" query of a log call."""
+    try:
+        return int(request.query.get("since", "0"))
+    except ValueError:
+        raise bad("'since' must be an integer")
+
+
+class Settings:
+    """The settings of one server, as the control API reads and sets them.
+
+    FIELDS maps each name to (default, check): check is bool (true or false), a
+    (minimum, maximum, integer) range for numbers, or a function that returns the
+    value to keep or raises bad(...).
+    """
+
+    FIELDS = {}
+
+    def __init__(self):
+        for name, (default, _) in self.FIELDS.items():
+            setattr(self, name, default)
+
+    def to_json(self):
+        return {name: getattr(self, name) for name in self.FIELDS}
+
+    def update(self, body):
+        unknown = set(body) - set(self.FIELDS)
+        if unknown:
+            raise bad("unknown settings: %s; known: %s" % (", ".join(sorted(unknown)), ", ".join(self.FIELDS)))
+        values = {}
+        for name, value in body.items():
+            check = self.FIELDS[name][1]
+            if check is bool:
+                if not isinstance(value, bool):
+                    raise bad("'%s' must be true or false" % name)
+            elif isinstance(check, tuple):
+                value = number(body, name, check[0], check[1], integer=check[2])
+            else:
+                value = check(value)
+            values[name] = value
+        for name, value in values.items():       # all or nothing
+            setattr(self, name, value)
+        return self.to_json()
+
+
+def settings_routes(path, settings, check=None, changed=None):
+    """GET and POST of `path` for the Settings that `settings()` gives; `check` sees the body of a
+    POST first, `changed` runs after it."""
+    def post(body, request):
+        if check is not None:
+            check(body)
+        result = settings().update(body)
+        if changed is not None:
+            changed()
+        return result
+    return {("GET", path): lambda body, request: settings().to_json(), ("POST", path): post}
 
 
 def check_action(action):
@@ -35,9 +94,9 @@ def check_action(action):
     if action["action"] == "delay" and "delay" not in action:
         action["delay"] = action.get("seconds", 0)
     if "delay" in action:
-        _number(action, "delay", 0, 120)
+        number(action, "delay", 0, 120)
     if action["action"] == "status":
-        _number(action, "status", 100, 999, integer=True)
+        number(action, "status", 100, 999, integer=True)
         if not isinstance(action.get("body", ""), str):
             raise bad("'body' must be a string")
         headers = action.get("headers", [])
@@ -48,7 +107,7 @@ def check_action(action):
     if action["action"] == "malformed" and not isinstance(action.get("body", ""), str):
         raise bad("'body' must be a string")
     if action["action"] == "fewer" and "count" in action:
-        _number(action, "count", 0, integer=True)
+        number(action, "count", 0, integer=True)
     if "process" in action and not isinstance(action["process"], bool):
         raise bad("'process' must be true or false")
     return action
@@ -91,20 +150,19 @@ class ControlSite:
         if not isinstance(body, dict):
             raise bad("body must be a JSON object")
         result = route(body, request)
+        if asyncio.iscoroutine(result):
+            result = await result
         return json_response(200, result)
 
     def health(self, body, request):
         return {"ok": True, "ports": self.backend.ports()}
 
     def requests(self, body, request):
-        try:
-            since = int(request.query.get("since", "0"))
-        except ValueError:
-            raise bad("'since' must be an integer")
+        since_seq = since(request)
         listener = request.query.get("listener")
         out = [r.to_json() for r in self.state.records
-               if r.seq > since and (listener is None or r.listener == listener)]
-        last = self.state.records[-1].seq if self.state.records else since
+               if r.seq > since_seq and (listener is None or r.listener == listener)]
+        last = self.state.records[-1].seq if self.state.records else since_seq
         return {"requests": out, "last": last}
 
     def clear_requests(self, body, request):
@@ -137,7 +195,7 @@ class ControlSite:
         service, operation, entry = body.get("service"), body.get("operation"), body.get("entry")
         if not isinstance(service, str) or not isinstance(operation, str) or not isinstance(entry, dict):
             raise bad("give 'service', 'operation' and 'entry' (an object)")
-        times = _number(body, "times", -1, integer=True) if "times" in body else 1
+        times = number(body, "times", -1, integer=True) if "times" in body else 1
         if times == 0:
             raise bad("'times' must be -1 (always) or at least 1")
         if len(self.state.overrides) >= 256:
@@ -180,7 +238,7 @@ class ControlSite:
         unknown = set(body) - known
         if unknown:
             raise bad("unknown limits: " + ", ".join(sorted(unknown)) + "; known: " + ", ".join(sorted(known)))
-        values = {key: _number(body, key, integer=True) for key in body}
+        values = {key: number(body, key, integer=True) for key in body}
         for key, value in values.items():
             if key.startswith("max") and key.endswith("Bytes") and value < 1:
                 raise bad("'%s' must be at least 1" % key)
@@ -190,7 +248,7 @@ class ControlSite:
     def throttle(self, body, request):
         rate = body.get("bytesPerSecond")
         if rate is not None:
-            rate = _number(body, "bytesPerSecond", 0)
+            rate = number(body, "bytesPerSecond", 0)
         self.state.upload_rate = rate
         return {"bytesPerSecond": rate}
 

@@ -11,6 +11,8 @@ import asyncio
 import collections
 import json
 import logging
+import socket
+import struct
 import urllib.parse
 
 log = logging.getLogger("localbackend.http")
@@ -206,6 +208,19 @@ def parse_head(head, reader):
         if len(headers) > MAX_HEADERS:
             raise HttpError(431, 43100, "Too many headers")
     return Request(method, target, version, headers, reader)
+
+
+def abort_with_reset(transport):
+    """Ends a TCP connection at once with a reset: nothing queued is sent, no orderly close."""
+    if transport is None or transport.is_closing():
+        return
+    sock = transport.get_extra_info("socket")
+    if sock is not None:
+        try:
+            sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        except OSError:
+            pass
+    transport.abort()
 
 
 async def _until_eof(reader):

@@ -12,27 +12,51 @@ import json
 import logging
 import os
 import signal
+import ssl
 import sys
 
+from . import lobby, relay, rtt
 from .control import ControlSite
 from .dispatcher import DispatcherSite
 from .httpcore import Holds, HttpServer
+from .ping import PingSite, RefusedPort
 from .state import App, State
 
 DEFAULT_APPS = [App("10001", "local-main-secret"), App("10002", "local-child-secret", parent="10001")]
 
 
+# Names of the listeners whose port can be fixed with --port NAME=N.
+REALTIME_LISTENERS = ("rttWs", "rttWss", "ping", "relayTcp", "relayUdp", "relayWs")
+
+
 class Backend:
-    def __init__(self, apps=None, host="127.0.0.1", ports=None, clock=None):
+    def __init__(self, apps=None, host="127.0.0.1", ports=None, clock=None, ssl_context=None):
         self.state = State(list(apps or DEFAULT_APPS), **({"clock": clock} if clock else {}))
         self.host = host
         self.wanted_ports = dict(ports or {})
+        self.ssl_context = ssl_context
         self.holds = Holds()
         self.listeners = {}
+        self.realtime_ports = {}
+        self.rtt = rtt.Hub(self.state, host)
+        self.relay = relay.RelayServer(host)
+        self.lobbies = lobby.Lobbies(self.state, self.rtt, self.relay, host)
+        self.refused = None
 
     async def start(self):
         await self._listen("dispatcher", DispatcherSite(self.state, self.holds).handle)
-        await self._listen("control", ControlSite(self).handle)
+        site = ControlSite(self)
+        for routes in (rtt.control_routes(self.rtt), lobby.control_routes(self.lobbies),
+                       relay.control_routes(self.relay)):
+            site.routes.update(routes)
+        await self._listen("control", site.handle)
+        self.realtime_ports.update(await self.rtt.start(self.wanted_ports, self.ssl_context))
+        await self._listen("ping", PingSite(self.state, self.lobbies).handle)
+        self.refused = RefusedPort(self.host)
+        self.realtime_ports["pingRefused"] = self.refused.port
+        self.lobbies.ping_port = self.listeners["ping"].port
+        self.lobbies.refused_port = self.refused.port
+        self.realtime_ports.update(await self.relay.start(self.wanted_ports))
         return self.ports()
 
     async def _listen(self, name, handler):
@@ -41,19 +65,29 @@ class Backend:
         self.listeners[name] = server
 
     def ports(self):
-        return {name: server.port for name, server in self.listeners.items()}
+        ports = {name: server.port for name, server in self.listeners.items()}
+        ports.update(self.realtime_ports)
+        return ports
 
     def reset(self):
-        """Back to the state of start-up; held and throttled requests are let go."""
+        """Back to the state of start-up; held and throttled requests are let go, real-time
+        connections are closed."""
         self.holds.release_all()
         for server in self.listeners.values():
             server.release_requests()
         self.state.reset()
+        self.rtt.reset()
+        self.lobbies.reset()
+        self.relay.reset()
 
     async def stop(self):
         self.holds.release_all()
         for server in self.listeners.values():
             server.release_requests()
+        await self.rtt.stop()
+        await self.relay.stop()
+        if self.refused is not None:
+            self.refused.close()
         for server in self.listeners.values():
             await server.close()
 
@@ -74,6 +108,21 @@ def loopback(text):
     raise argparse.ArgumentTypeError("only loopback addresses are served, got %r" % text)
 
 
+def parse_port(text):
+    name, sep, port = text.partition("=")
+    if not sep or name not in REALTIME_LISTENERS or not port.isdigit() or int(port) > 65535:
+        raise argparse.ArgumentTypeError("a port is NAME=N with NAME one of %s, got %r"
+                                         % (", ".join(REALTIME_LISTENERS), text))
+    return name, int(port)
+
+
+def tls_context(cert, key):
+    context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+    context.minimum_version = ssl.TLSVersion.TLSv1_2
+    context.load_cert_chain(cert, key)
+    return context
+
+
 def parse_args(argv):
     p = argparse.ArgumentParser(prog="quarrow_local_backend",
                                 description="Loopback backend for the Quarrow client's tests and demo.")
@@ -85,6 +134,10 @@ def parse_args(argv):
     p.add_argument("--child-app", action="append", default=[], metavar="ID=SECRET", type=parse_app,
                    help="a child app of the main app (default 10002=local-child-secret, "
                         "only when no --app is given)")
+    p.add_argument("--port", action="append", default=[], metavar="NAME=N", type=parse_port,
+                   help="a fixed port for a real-time listener: " + ", ".join(REALTIME_LISTENERS))
+    p.add_argument("--tls-cert", help="PEM certificate (chain) of the wss listener; without it there is no wss")
+    p.add_argument("--tls-key", help="PEM private key of --tls-cert")
     p.add_argument("--port-file", help="also write the ports JSON line to this file (atomically)")
     p.add_argument("--exit-on-stdin-eof", action="store_true",
                    help="stop when standard input closes (the starter went away)")
@@ -100,6 +153,8 @@ def parse_args(argv):
     if len({a.app_id for a in apps}) != len(apps):
         p.error("app ids must be unique")
     args.apps = apps
+    if bool(args.tls_cert) != bool(args.tls_key):
+        p.error("--tls-cert and --tls-key go together")
     return args
 
 
@@ -115,7 +170,9 @@ def announce(ports, port_file):
 
 
 async def run(args):
-    backend = Backend(args.apps, args.host, {"dispatcher": args.dispatcher_port, "control": args.control_port})
+    ports = dict(args.port, dispatcher=args.dispatcher_port, control=args.control_port)
+    context = tls_context(args.tls_cert, args.tls_key) if args.tls_cert else None
+    backend = Backend(args.apps, args.host, ports, ssl_context=context)
     await backend.start()
     loop = asyncio.get_running_loop()
     stop = asyncio.Event()
@@ -143,7 +200,7 @@ def main(argv=None):
                         format="local-backend %(levelname)s %(name)s: %(message)s")
     try:
         asyncio.run(run(args))
-    except OSError as err:                     # e.g. a port that is taken
+    except (OSError, ssl.SSLError) as err:     # e.g. a port that is taken, a certificate that does not load
         print("local-backend: %s" % err, file=sys.stderr)
         return 1
     return 0

@@ -300,7 +300,7 @@ def run_message(state, app, current, message):
         if (service, operation) not in NO_SESSION:
             session = state.live_session(current["session_id"], app.app_id)
         call = Call(state, app, session, data)
-        handler = OPERATIONS.get((service, operation))
+        handler = OPERATIONS.get((service, operation)) or state.operations.get((service, operation))
         result = handler(call) if handler else {}
     except Refusal as refusal:
         return refusal.entry()

@@ -122,6 +122,29 @@ class Record:
         }
 
 
+class EventLog:
+    """A bounded, numbered log of what a real-time server saw and did, for the
+    control API.  Entries are dicts; each gets "seq" and "time"."""
+
+    def __init__(self, limit):
+        self.entries = collections.deque(maxlen=limit)
+        self._seq = itertools.count(1)
+        self.enabled = True
+
+    def add(self, **fields):
+        if self.enabled:
+            fields["seq"] = next(self._seq)
+            fields["time"] = time.time()
+            self.entries.append(fields)
+
+    def since(self, seq):
+        out = [e for e in self.entries if e["seq"] > seq]
+        return {"entries": out, "last": self.entries[-1]["seq"] if self.entries else seq}
+
+    def clear(self):
+        self.entries.clear()
+
+
 def _bounded_put(store, key, value, limit):
     store[key] = value
     store.move_to_end(key)
@@ -136,6 +159,7 @@ class State:
         self.initial_limits = dataclasses.replace(limits or Limits())
         self.clock = clock
         self._seq = itertools.count(1)
+        self.operations = {}                # (service, operation) -> handler added by the real-time servers
         self.reset()
 
     def reset(self):

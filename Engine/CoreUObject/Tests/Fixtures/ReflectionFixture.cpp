@@ -101,6 +101,11 @@ UFixtureBlockProxy::UFixtureBlockProxy(const FObjectInitializer& ObjectInitializ
 {
 }
 
+UFixtureExportedProxy::UFixtureExportedProxy(const FObjectInitializer& ObjectInitializer)
+	: Super(ObjectInitializer)
+{
+}
+
 UFixtureBlockProxy* UFixtureBlockProxy::GetItems(UFixtureWrapper* in_quarrowWrapper, FString in_context)
 {
 	FFixtureCallLog& Log = FFixtureCallLog::Get();

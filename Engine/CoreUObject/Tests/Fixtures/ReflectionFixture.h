@@ -155,6 +155,13 @@ public:
 	static UFixtureBlockProxy* GetItems(UFixtureWrapper* in_quarrowWrapper, FString in_context);
 };
 
+// Declared with the minimal-API specifier and the module's API macro as well.
+UCLASS(MinimalAPI)
+class ORRINDALE_API UFixtureExportedProxy : public UFixtureProxyBase
+{
+	GENERATED_UCLASS_BODY()
+};
+
 // Exported whole with the module's API macro; values only.
 UCLASS()
 class ORRINDALE_API UFixtureTimeUtils : public UObject

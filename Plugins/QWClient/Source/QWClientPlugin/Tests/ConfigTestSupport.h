@@ -215,6 +215,36 @@ namespace QWConfigTest
 
 	// A temporary project: the engine's project directory points at it for the fixture's life,
 	// with an empty configuration cache and the platform's locale read anew.
+	// A project folder of its own under the system's temporary folder, with an empty Config
+	// folder, that is the engine's project for as long as this object lives.
+	class FTemporaryProject
+	{
+	public:
+		explicit FTemporaryProject(const std::string& Prefix)
+		{
+			std::string Pattern = (std::filesystem::temp_directory_path() / (Prefix + "-XXXXXX")).string();
+			if (!mkdtemp(Pattern.data()))
+			{
+				ADD_FAILURE() << "cannot make a temporary project folder";
+			}
+			Root = Pattern;
+			std::filesystem::create_directories(Root / "Config");
+			FPaths::SetProjectDir(FString(Root.string().c_str()));
+			FConfigCacheIni::InitializeConfigSystem();
+		}
+		~FTemporaryProject()
+		{
+			FPaths::SetProjectDir(FString());
+			FConfigCacheIni::InitializeConfigSystem();
+			std::error_code Ignored;
+			std::filesystem::remove_all(Root, Ignored);
+		}
+		FTemporaryProject(const FTemporaryProject&) = delete;
+		FTemporaryProject& operator=(const FTemporaryProject&) = delete;
+
+		std::filesystem::path Root;
+	};
+
 	class FProjectFixture : public ::testing::Test
 	{
 	protected:

@@ -1,15 +1,9 @@
 #include "BlueprintProxies/QWBlueprintRestCallProxyBase.h"
 
-#include "QWClientPlugin.h"
+#include "BlueprintProxies/QWBlueprintCallProxyBase.h"
 #include "QuarrowClient.h"
+#include "QuarrowComms.h"
 #include "QuarrowWrapper.h"
-
-#if __has_include("BlueprintProxies/QWWrapperProxy.h")
-#include "BlueprintProxies/QWWrapperProxy.h"
-#define QW_HAS_DEFAULT_WRAPPER 1
-#else
-#define QW_HAS_DEFAULT_WRAPPER 0
-#endif
 
 void UQWBlueprintRestCallProxyBase::eventCallback(const FString& jsonData)
 {
@@ -51,20 +45,27 @@ void UQWBlueprintRestCallProxyBase::autoReconnectFailed(const FString& jsonError
 	OnCallback.Broadcast(jsonError, FQW_ReturnData());
 }
 
-QuarrowComms* UQWBlueprintRestCallProxyBase::GetCommsOfWrapper(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName)
+void UQWBlueprintRestCallProxyBase::RegisterWith(UQuarrowWrapper* quarrowWrapper,
+	void (QuarrowComms::*registration)(UQWBlueprintRestCallProxyBase*), const TCHAR* functionName)
 {
-	UQuarrowWrapper* wrapper = quarrowWrapper;
-#if QW_HAS_DEFAULT_WRAPPER
-	if (!wrapper && UQWWrapperProxy::DefaultQuarrowInstance.IsValid())
+	if (UQuarrowWrapper* wrapper = UQWBlueprintCallProxyBase::FindWrapperOrWarn(quarrowWrapper, functionName))
 	{
-		wrapper = UQWWrapperProxy::DefaultQuarrowInstance.Get();
+		(wrapper->getClient()->getComms()->*registration)(this);
+		return;
 	}
-#endif
-	QuarrowClient* client = wrapper ? wrapper->getClient() : nullptr;
-	if (!client)
+	// Never registered, so never notified: say so once the graph has bound OnCallback, then go.
+	constexpr int32 reason = UQWBlueprintCallProxyBase::NoWrapperReason;
+	UQWBlueprintCallProxyBase::ReportAfterNodeReturns(this, [this]() {
+		OnCallback.Broadcast(UQWBlueprintCallProxyBase::MakeUnstartableErrorJson(reason),
+			FQW_ReturnData(FString(), FString(), UQWBlueprintCallProxyBase::NoWrapperStatus, reason));
+		ConditionalBeginDestroy();
+	});
+}
+
+void UQWBlueprintRestCallProxyBase::Deregister(UQuarrowWrapper* quarrowWrapper, void (QuarrowComms::*deregistration)(), const TCHAR* functionName)
+{
+	if (UQuarrowWrapper* wrapper = UQWBlueprintCallProxyBase::FindWrapperOrWarn(quarrowWrapper, functionName))
 	{
-		UE_LOG(LogQuarrow, Warning, TEXT("%s: no wrapper given and no default wrapper set; no listener is registered or deregistered"), functionName);
-		return nullptr;
+		(wrapper->getClient()->getComms()->*deregistration)();
 	}
-	return client->getComms();
 }

@@ -1,22 +1,13 @@
 #include "BlueprintProxies/QWGlobalErrorCallbackProxy.h"
 
 #include "QuarrowComms.h"
-#include "UObject/Package.h"
 
 UQWGlobalErrorCallbackProxy* UQWGlobalErrorCallbackProxy::RegisterGlobalErrorCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	UQWGlobalErrorCallbackProxy* listener = NewObject<UQWGlobalErrorCallbackProxy>(GetTransientPackage());
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("RegisterGlobalErrorCallback")))
-	{
-		comms->RegisterGlobalErrorCallback(listener);
-	}
-	return listener;
+	return RegisterNew<ThisClass>(quarrowWrapper, &QuarrowComms::RegisterGlobalErrorCallback, TEXT("RegisterGlobalErrorCallback"));
 }
 
 void UQWGlobalErrorCallbackProxy::DeregisterGlobalErrorCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("DeregisterGlobalErrorCallback")))
-	{
-		comms->DeregisterGlobalErrorCallback();
-	}
+	Deregister(quarrowWrapper, &QuarrowComms::DeregisterGlobalErrorCallback, TEXT("DeregisterGlobalErrorCallback"));
 }

@@ -1,22 +1,13 @@
 #include "BlueprintProxies/QWNetworkErrorCallbackProxy.h"
 
 #include "QuarrowComms.h"
-#include "UObject/Package.h"
 
 UQWNetworkErrorCallbackProxy* UQWNetworkErrorCallbackProxy::RegisterNetworkErrorCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	UQWNetworkErrorCallbackProxy* listener = NewObject<UQWNetworkErrorCallbackProxy>(GetTransientPackage());
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("RegisterNetworkErrorCallback")))
-	{
-		comms->RegisterNetworkErrorCallback(listener);
-	}
-	return listener;
+	return RegisterNew<ThisClass>(quarrowWrapper, &QuarrowComms::RegisterNetworkErrorCallback, TEXT("RegisterNetworkErrorCallback"));
 }
 
 void UQWNetworkErrorCallbackProxy::DeregisterNetworkErrorCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("DeregisterNetworkErrorCallback")))
-	{
-		comms->DeregisterNetworkErrorCallback();
-	}
+	Deregister(quarrowWrapper, &QuarrowComms::DeregisterNetworkErrorCallback, TEXT("DeregisterNetworkErrorCallback"));
 }

@@ -1,22 +1,13 @@
 #include "BlueprintProxies/QWRestEventCallbackProxy.h"
 
 #include "QuarrowComms.h"
-#include "UObject/Package.h"
 
 UQWRestEventCallbackProxy* UQWRestEventCallbackProxy::RegisterEventCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	UQWRestEventCallbackProxy* listener = NewObject<UQWRestEventCallbackProxy>(GetTransientPackage());
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("RegisterEventCallback")))
-	{
-		comms->RegisterEventCallback(listener);
-	}
-	return listener;
+	return RegisterNew<ThisClass>(quarrowWrapper, &QuarrowComms::RegisterEventCallback, TEXT("RegisterEventCallback"));
 }
 
 void UQWRestEventCallbackProxy::DeregisterEventCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("DeregisterEventCallback")))
-	{
-		comms->DeregisterEventCallback();
-	}
+	Deregister(quarrowWrapper, &QuarrowComms::DeregisterEventCallback, TEXT("DeregisterEventCallback"));
 }

@@ -1,22 +1,13 @@
 #include "BlueprintProxies/QWRestFileCallbackProxy.h"
 
 #include "QuarrowComms.h"
-#include "UObject/Package.h"
 
 UQWRestFileCallbackProxy* UQWRestFileCallbackProxy::RegisterFileCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	UQWRestFileCallbackProxy* listener = NewObject<UQWRestFileCallbackProxy>(GetTransientPackage());
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("RegisterFileCallback")))
-	{
-		comms->RegisterFileUploadCallback(listener);
-	}
-	return listener;
+	return RegisterNew<ThisClass>(quarrowWrapper, &QuarrowComms::RegisterFileUploadCallback, TEXT("RegisterFileCallback"));
 }
 
 void UQWRestFileCallbackProxy::DeregisterFileCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("DeregisterFileCallback")))
-	{
-		comms->DeregisterFileUploadCallback();
-	}
+	Deregister(quarrowWrapper, &QuarrowComms::DeregisterFileUploadCallback, TEXT("DeregisterFileCallback"));
 }

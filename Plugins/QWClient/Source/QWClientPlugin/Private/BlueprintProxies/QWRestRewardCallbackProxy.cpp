@@ -1,22 +1,13 @@
 #include "BlueprintProxies/QWRestRewardCallbackProxy.h"
 
 #include "QuarrowComms.h"
-#include "UObject/Package.h"
 
 UQWRestRewardCallbackProxy* UQWRestRewardCallbackProxy::RegisterRewardCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	UQWRestRewardCallbackProxy* listener = NewObject<UQWRestRewardCallbackProxy>(GetTransientPackage());
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("RegisterRewardCallback")))
-	{
-		comms->RegisterRewardCallback(listener);
-	}
-	return listener;
+	return RegisterNew<ThisClass>(quarrowWrapper, &QuarrowComms::RegisterRewardCallback, TEXT("RegisterRewardCallback"));
 }
 
 void UQWRestRewardCallbackProxy::DeregisterRewardCallback(UQuarrowWrapper* quarrowWrapper)
 {
-	if (QuarrowComms* comms = GetCommsOfWrapper(quarrowWrapper, TEXT("DeregisterRewardCallback")))
-	{
-		comms->DeregisterRewardCallback();
-	}
+	Deregister(quarrowWrapper, &QuarrowComms::DeregisterRewardCallback, TEXT("DeregisterRewardCallback"));
 }

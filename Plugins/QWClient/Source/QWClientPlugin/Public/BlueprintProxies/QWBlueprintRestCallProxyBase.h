@@ -8,13 +8,13 @@
 #include "INetworkErrorCallback.h"
 #include "IRewardCallback.h"
 #include "UObject/Object.h"
-#include "BlueprintProxies/QWReturnData.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectGlobals.h"
+#include "BlueprintProxies/QWBlueprintDelegates.h"
 #include "QWBlueprintRestCallProxyBase.generated.h"
 
 class QuarrowComms;
 class UQuarrowWrapper;
-
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FQuarrowRestCallbackDelegate, FString, JsonData, FQW_ReturnData, AdditionalData);
 
 // A persistent listener of the request pipeline: it implements every application-level listener
 // interface and turns each notification into one broadcast of OnCallback. The comms keep one per
@@ -48,9 +48,28 @@ public:
 	// (jsonError, an empty record)
 	virtual void autoReconnectFailed(const FString& jsonError) override;
 
-protected:
-	// The comms that the registration functions of the listener classes work on: those of the
-	// given wrapper's client, or, without a wrapper, of the default wrapper's. Null, with a
-	// warning naming the function, when there is no wrapper.
-	static QuarrowComms* GetCommsOfWrapper(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName);
+	// --- The registration nodes of the listener classes ---------------------------------------------
+	//
+	//   return RegisterNew<ThisClass>(quarrowWrapper, &QuarrowComms::RegisterEventCallback, TEXT("RegisterEventCallback"));
+	//   Deregister(quarrowWrapper, &QuarrowComms::DeregisterEventCallback, TEXT("DeregisterEventCallback"));
+	//
+	// The wrapper is found by the wrapper rule (UQWBlueprintCallProxyBase::FindWrapper). Without
+	// one, a warning names the function; the new listener is not registered and, in the next engine
+	// tick, reports once on OnCallback (the error JSON, (empty, empty, 900,
+	// UQWBlueprintCallProxyBase::NoWrapperReason)) and is released.
+
+	template <typename TListener>
+	static TListener* RegisterNew(UQuarrowWrapper* quarrowWrapper, void (QuarrowComms::*registration)(UQWBlueprintRestCallProxyBase*),
+		const TCHAR* functionName)
+	{
+		TListener* listener = NewObject<TListener>(GetTransientPackage());
+		listener->RegisterWith(quarrowWrapper, registration, functionName);
+		return listener;
+	}
+
+	static void Deregister(UQuarrowWrapper* quarrowWrapper, void (QuarrowComms::*deregistration)(), const TCHAR* functionName);
+
+private:
+	void RegisterWith(UQuarrowWrapper* quarrowWrapper, void (QuarrowComms::*registration)(UQWBlueprintRestCallProxyBase*),
+		const TCHAR* functionName);
 };

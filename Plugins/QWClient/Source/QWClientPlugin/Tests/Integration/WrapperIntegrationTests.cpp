@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,8 @@ protected:
 	void SetUp() override
 	{
 		LocalBackendTest::SetUp();
-		std::string Pattern = (std::filesystem::temp_directory_path() / "qw-wrapper-XXXXXX").string();
-		ASSERT_NE(mkdtemp(Pattern.data()), nullptr);
-		Root = Pattern;
-		std::filesystem::create_directories(Root / "Config");
-		FPaths::SetProjectDir(FString(Root.string().c_str()));
-		FConfigCacheIni::InitializeConfigSystem();
+		Project = std::make_unique<QWConfigTest::FTemporaryProject>("qw-wrapper");
+		Root = Project->Root;
 		CollectGarbage();
 		LiveBefore = GetLiveObjectCount();
 	}
@@ -75,10 +72,7 @@ protected:
 		Wrappers.Reset();
 		CollectGarbage();
 		EXPECT_EQ(GetLiveObjectCount(), LiveBefore);
-		FPaths::SetProjectDir(FString());
-		FConfigCacheIni::InitializeConfigSystem();
-		std::error_code Ignored;
-		std::filesystem::remove_all(Root, Ignored);
+		Project.reset();
 	}
 
 	FString ServerUrl() const { return UTF8_TO_TCHAR(backend().dispatcherUrl().c_str()); }
@@ -199,6 +193,7 @@ protected:
 		QWConfigTest::WriteBytes(Root / "Config" / "QuarrowNative.ini", Texts[0]);
 	}
 
+	std::unique_ptr<QWConfigTest::FTemporaryProject> Project;
 	std::filesystem::path Root;
 	TArray<UQuarrowWrapper*> Wrappers;
 	int32 LiveBefore = 0;

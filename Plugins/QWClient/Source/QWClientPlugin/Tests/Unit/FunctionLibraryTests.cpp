@@ -448,8 +448,12 @@ TEST(FunctionLibraryReflection, BlueprintFunctionsAndAppDataAreRegisteredAndCall
 	for (const UFunction* Function : Class->GetFunctions())
 	{
 		SCOPED_TRACE(Utf8(Function->GetName()));
-		EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Static | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable));
-		Pure[Utf8(Function->GetName())] = Function->HasAnyFunctionFlags(FUNC_BlueprintPure);
+		const bool bPure = Function->HasAnyFunctionFlags(FUNC_BlueprintPure);
+		// Compared whole: only ValidateAndExtractURL has an output pin, none has a date.
+		const bool bHasOut = Function->GetName() == TEXT("ValidateAndExtractURL");
+		EXPECT_EQ(Function->GetFunctionFlags(), FUNC_Static | FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable
+			| (bPure ? FUNC_BlueprintPure : FUNC_None) | (bHasOut ? FUNC_HasOutParms : FUNC_None));
+		Pure[Utf8(Function->GetName())] = bPure;
 	}
 	const std::map<std::string, bool> Expected = {
 		{ "GetQWAppData", false }, { "SetQWAppData", false }, { "GetAppId", true }, { "GetChildAppId", true },

@@ -10,6 +10,7 @@
 #include "BlueprintProxies/QWRestFileCallbackProxy.h"
 #include "BlueprintProxies/QWRestRewardCallbackProxy.h"
 #include "BlueprintProxies/QWReturnData.h"
+#include "BlueprintProxies/QWWrapperProxy.h"
 #include "CommsTestSupport.h"
 #include "CoreMinimal.h"
 #include "ListenerProbe.h"
@@ -19,17 +20,11 @@
 #include "UObject/Script.h"
 #include "UObject/Class.h"
 #include "UObject/UObjectGlobals.h"
+#include "Misc/EngineLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-
-#if __has_include("BlueprintProxies/QWWrapperProxy.h")
-#include "BlueprintProxies/QWWrapperProxy.h"
-#define QW_HAS_DEFAULT_WRAPPER 1
-#else
-#define QW_HAS_DEFAULT_WRAPPER 0
-#endif
 
 namespace
 {
@@ -237,9 +232,7 @@ namespace
 
 		void TearDown() override
 		{
-#if QW_HAS_DEFAULT_WRAPPER
 			UQWWrapperProxy::DefaultQuarrowInstance.Reset();
-#endif
 			for (UQuarrowWrapper* Wrapper : {WrapperA, WrapperB})
 			{
 				Wrapper->RemoveFromRoot();
@@ -290,7 +283,6 @@ namespace
 		}
 	}
 
-#if QW_HAS_DEFAULT_WRAPPER
 	TEST_F(ListenerRegistrationTest, NullWrapperMeansTheDefaultWrapper)
 	{
 		UQWWrapperProxy::DefaultQuarrowInstance = WrapperB;
@@ -301,7 +293,6 @@ namespace
 		UQWRestFileCallbackProxy::DeregisterFileCallback(nullptr);
 		EXPECT_FALSE(Listener->IsRooted());
 	}
-#endif
 
 	TEST_F(ListenerRegistrationTest, WithoutAnyWrapperNothingIsRegistered)
 	{
@@ -310,8 +301,11 @@ namespace
 		ASSERT_NE(Listener, nullptr);
 		EXPECT_FALSE(Listener->IsRooted());
 		UQWRestEventCallbackProxy::DeregisterEventCallback(nullptr);
-		EXPECT_EQ(Logs.Count(TEXT("LogQuarrow"), ELogVerbosity::Warning,
-			TEXT("RegisterEventCallback: no wrapper given and no default wrapper set; no listener is registered or deregistered")), 1);
+		EXPECT_EQ(Logs.Count(TEXT("LogQuarrow"), ELogVerbosity::Warning, TEXT("RegisterEventCallback: no wrapper given and no default wrapper set")), 1);
+		EXPECT_EQ(Logs.Count(TEXT("LogQuarrow"), ELogVerbosity::Warning, TEXT("DeregisterEventCallback: no wrapper given and no default wrapper set")), 1);
+		// Its one report (BlueprintNodeTests) comes in the next engine tick; then it is gone.
+		FEngineLoop::Tick();
+		EXPECT_TRUE(Listener->HasBegunDestroy());
 	}
 
 	TEST_F(ListenerRegistrationTest, BlueprintFunctionsAreReflectedAndCallableByName)
@@ -328,8 +322,7 @@ namespace
 			{
 				UFunction* Function = Class->FindFunctionByName(FName(Name));
 				ASSERT_NE(Function, nullptr) << ToUtf8(Name);
-				EXPECT_TRUE(Function->HasAllFunctionFlags(FUNC_Static | FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable));
-				EXPECT_FALSE(Function->HasAnyFunctionFlags(FUNC_BlueprintPure));
+				EXPECT_EQ(Function->GetFunctionFlags(), FUNC_Static | FUNC_Final | FUNC_Native | FUNC_Public | FUNC_BlueprintCallable);
 				ASSERT_EQ(Function->GetNumInputPins(), 1);
 			}
 

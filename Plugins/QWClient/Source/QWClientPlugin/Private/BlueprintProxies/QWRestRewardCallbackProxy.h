@@ -8,8 +8,8 @@
 // The Blueprint listener for the rewards that calls have earned. The register node returns a new
 // listener whose OnCallback the graph binds; it stays registered (and rooted) with the wrapper's
 // client until the deregister node runs or another listener of this kind replaces it.
-UCLASS()
-class QWCLIENTPLUGIN_API UQWRestRewardCallbackProxy : public UQWBlueprintRestCallProxyBase
+UCLASS(MinimalAPI)
+class UQWRestRewardCallbackProxy : public UQWBlueprintRestCallProxyBase
 {
 	GENERATED_BODY()
 

@@ -8,8 +8,8 @@
 // The Blueprint listener for the loss of the network while message caching is on. The register node
 // returns a new listener whose OnCallback the graph binds; it stays registered (and rooted) with
 // the wrapper's client until the deregister node runs or another listener of this kind replaces it.
-UCLASS()
-class QWCLIENTPLUGIN_API UQWNetworkErrorCallbackProxy : public UQWBlueprintRestCallProxyBase
+UCLASS(MinimalAPI)
+class UQWNetworkErrorCallbackProxy : public UQWBlueprintRestCallProxyBase
 {
 	GENERATED_BODY()
 

@@ -3,21 +3,21 @@
 #include "CoreMinimal.h"
 #include "BlueprintProxies/QWBlueprintRestCallProxyBase.h"
 #include "QuarrowWrapper.h"
-#include "QWAutoReconnectCallbackProxy.generated.h"
+#include "QWRestEventCallbackProxy.generated.h"
 
-// The Blueprint listener for the outcome of each automatic re-authentication. The register node
+// The Blueprint listener for the events that the backend attaches to its answers. The register node
 // returns a new listener whose OnCallback the graph binds; it stays registered (and rooted) with
 // the wrapper's client until the deregister node runs or another listener of this kind replaces it.
-UCLASS()
-class QWCLIENTPLUGIN_API UQWAutoReconnectCallbackProxy : public UQWBlueprintRestCallProxyBase
+UCLASS(MinimalAPI)
+class UQWRestEventCallbackProxy : public UQWBlueprintRestCallProxyBase
 {
 	GENERATED_BODY()
 
 public:
 	// A null wrapper means the default wrapper.
 	UFUNCTION(BlueprintCallable, Category = "Quarrow|Listeners")
-	static UQWAutoReconnectCallbackProxy* RegisterAutoReconnectCallback(UQuarrowWrapper* quarrowWrapper);
+	static UQWRestEventCallbackProxy* RegisterEventCallback(UQuarrowWrapper* quarrowWrapper);
 
 	UFUNCTION(BlueprintCallable, Category = "Quarrow|Listeners")
-	static void DeregisterAutoReconnectCallback(UQuarrowWrapper* quarrowWrapper);
+	static void DeregisterEventCallback(UQuarrowWrapper* quarrowWrapper);
 };

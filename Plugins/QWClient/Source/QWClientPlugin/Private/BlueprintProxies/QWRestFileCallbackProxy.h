@@ -9,8 +9,8 @@
 // register node returns a new listener whose OnCallback the graph binds; it stays registered (and
 // rooted) with the wrapper's client until the deregister node runs or another listener of this kind
 // replaces it.
-UCLASS()
-class QWCLIENTPLUGIN_API UQWRestFileCallbackProxy : public UQWBlueprintRestCallProxyBase
+UCLASS(MinimalAPI)
+class UQWRestFileCallbackProxy : public UQWBlueprintRestCallProxyBase
 {
 	GENERATED_BODY()
 
