@@ -3,10 +3,8 @@
 #include "CoreMinimal.h"
 #include "IRelayCallback.h"
 #include "UObject/Object.h"
+#include "BlueprintProxies/QWBlueprintDelegates.h"
 #include "QWBlueprintRelayCallProxyBase.generated.h"
-
-// One payload of the relay link and the net id of its sender.
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_TwoParams(FQuarrowRelayCallbackDelegate, int32, netId, const TArray<uint8>&, data);
 
 // A persistent listener of relay payloads: each one received is broadcast on OnRelayCallback.
 // Rooted from its construction; the relay link releases it when it is deregistered or the link

@@ -3,10 +3,8 @@
 #include "CoreMinimal.h"
 #include "IRelayConnectCallback.h"
 #include "UObject/Object.h"
+#include "BlueprintProxies/QWBlueprintDelegates.h"
 #include "QWBlueprintRelayConnectCallProxyBase.generated.h"
-
-// The outcome of a relay connect: the result text or the error text.
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FQuarrowRelayConnectCallbackDelegate, FString, response);
 
 // A persistent receiver of the outcomes of a relay connect: a confirmed connection is broadcast
 // on OnRelayConnectSuccessCallback, every error of the link on OnRelayConnectFailureCallback.

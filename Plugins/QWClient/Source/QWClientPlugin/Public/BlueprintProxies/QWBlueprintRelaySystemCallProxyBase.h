@@ -3,10 +3,8 @@
 #include "CoreMinimal.h"
 #include "IRelaySystemCallback.h"
 #include "UObject/Object.h"
+#include "BlueprintProxies/QWBlueprintDelegates.h"
 #include "QWBlueprintRelaySystemCallProxyBase.generated.h"
-
-// One system message of the relay link.
-DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FQuarrowRelaySystemCallbackDelegate, FString, jsonResponse);
 
 // A persistent listener of the relay server's system messages: each one delivered is broadcast
 // on OnRelaySystemCallback. Rooted from its construction; the relay link releases it when it is

@@ -207,7 +207,7 @@ namespace
 	TEST(BlueprintReflection, ClassesFunctionsAndPinsAreAsDefined)
 	{
 		const FTable Table = ParseTable();
-		ASSERT_EQ(Table.Classes.size(), 11u);
+		ASSERT_EQ(Table.Classes.size(), 14u);
 		size_t FunctionCount = 0;
 		for (const FClass& Expected : Table.Classes)
 		{
