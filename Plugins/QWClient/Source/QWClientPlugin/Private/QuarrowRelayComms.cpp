@@ -430,18 +430,20 @@ void QuarrowRelayComms::RunCallbacks()
 	{
 		const double now = FPlatformTime::Seconds();
 		m_socket->update();
-		if (m_socket->isConnected())
+		// What arrived is read first, also when the link has just closed: the server's last
+		// packets before a close (a DISCONNECT, an END_MATCH) are not lost.
+		int size = 0;
+		while (m_socket)
 		{
-			int size = 0;
-			while (m_socket)
+			const uint8* data = m_socket->peek(size);
+			if (!data)
 			{
-				const uint8* data = m_socket->peek(size);
-				if (!data)
-				{
-					break;
-				}
-				onRecv(data, size);
+				break;
 			}
+			onRecv(data, size);
+		}
+		if (m_socket && m_socket->isConnected())
+		{
 			const bool udp = m_connectionType == QWRelayConnectionType::UDP;
 			if (m_socket && udp && m_resendConnectRequest && now - m_lastConnectRequestTime > ConnectResendSeconds)
 			{
@@ -467,7 +469,7 @@ void QuarrowRelayComms::RunCallbacks()
 				fail(TEXT("Relay Socket Timeout!"));
 			}
 		}
-		else if (m_socket->isValid())
+		else if (m_socket && m_socket->isValid())
 		{
 			// Said once per connection attempt, not once per frame while waiting.
 			if (!m_loggedWaitingForConnection)
@@ -491,7 +493,7 @@ void QuarrowRelayComms::RunCallbacks()
 				}
 			}
 		}
-		else
+		else if (m_socket)
 		{
 			// socketCleanup also closes a transport kept after the end of a match, so this is
 			// reported once.

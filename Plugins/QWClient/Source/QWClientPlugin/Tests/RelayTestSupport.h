@@ -159,6 +159,8 @@ public:
 		Comms.m_transportFactory = [State](QWRelayConnectionType) -> IRelaySocket* { return new FFakeRelaySocket(State); };
 	}
 
+	void UseRealTransports() { Comms.m_transportFactory = nullptr; }
+
 	void Feed(const uint8* Data, int Size) { Comms.onRecv(Data, Size); }
 	void Feed(const FBytes& Bytes) { Comms.onRecv(Bytes.data(), static_cast<int>(Bytes.size())); }
 
