@@ -628,6 +628,7 @@ void QuarrowRelayComms::resendReliables(double now)
 		{
 			packet->lastResendTime = now;
 			packet->resendInterval = std::min(packet->resendInterval * 1.25, MaxResendInterval);
+			++m_resendCount;
 			sendToTransport(packet->data.GetData(), packet->data.Num());
 		}
 	}

@@ -241,6 +241,8 @@ private:
 	TArray<uint8> m_buffer;
 	// Scratch space for the packets written in place.
 	TArray<uint8> m_scratch;
+	// Reliable packets sent again by the resend pass, over the comms' life.
+	uint64 m_resendCount = 0;
 	// Makes the transport of a connection instead of the sockets (set by tests only).
 	TFunction<IRelaySocket*(QWRelayConnectionType)> m_transportFactory;
 };

@@ -190,6 +190,7 @@ public:
 		for (const TMap<uint8, int>& Map : Comms.m_trackedPacketIds) N += Map.Num();
 		return N;
 	}
+	uint64 ResendCount() const { return Comms.m_resendCount; }
 	int32 EventsMade() const { return Comms.m_eventPool.all.Num(); }
 	int32 EventsFree() const { return Comms.m_eventPool.free.Num(); }
 	int32 PacketsMade() const { return Comms.m_packetPool.all.Num(); }
