@@ -86,14 +86,10 @@ namespace Quarrow
 			return;
 		}
 		m_receiveBuffer.SetNum(ReceiveBufferSize);
-		uint32 pending = 0;
-		while (m_socket->HasPendingData(pending))
+		// Every waiting datagram, until none is left (one call each, and one that finds none).
+		int32 read = 0;
+		while (m_socket->RecvFrom(m_receiveBuffer.GetData(), ReceiveBufferSize, read, *m_sourceAddress))
 		{
-			int32 read = 0;
-			if (!m_socket->RecvFrom(m_receiveBuffer.GetData(), ReceiveBufferSize, read, *m_sourceAddress))
-			{
-				break;
-			}
 			// Only the relay server is heard; its address is never changed by a datagram.
 			if (read <= 0 || !m_sourceAddress->CompareEndpoints(*m_serverAddress))
 			{
