@@ -16,12 +16,7 @@
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 
-#if __has_include("RelayWebSocket.h")
 #include "RelayWebSocket.h"
-#define QW_HAS_RELAY_WEBSOCKET 1
-#else
-#define QW_HAS_RELAY_WEBSOCKET 0
-#endif
 
 #include <algorithm>
 #include <cmath>

@@ -146,7 +146,7 @@ namespace
 	TEST_F(RelayIntegrationTest, SoakUnderLossDuplicationAndReorderingOverUdp)
 	{
 		const char* Env = std::getenv("QW_RELAY_SOAK_MESSAGES");
-		const int Count = Env ? std::atoi(Env) : 1500;
+		const int Count = Env ? std::atoi(Env) : 2000;
 		ConnectBoth(QWRelayConnectionType::UDP);
 		ASSERT_TRUE(backend().relayFaults("{\"seed\":7,\"reorderWait\":0.02,"
 			"\"out\":{\"loss\":0.25,\"duplicate\":0.25,\"reorder\":0.25},\"in\":{\"loss\":0.25,\"duplicate\":0.25,\"reorder\":0.25}}"));
@@ -182,28 +182,31 @@ namespace
 			Data.SetNum(48);
 			return Data;
 		};
+		// The sender keeps to a game's pace: at most Rate messages per second of each kind, and at
+		// most Window of a reliable kind not yet delivered. (A 12-bit packet id comes round again
+		// after 4096 messages; a sender much faster than this could still be resending a packet
+		// when its namesake of the next round is sent.)
 		constexpr int Window = 200;
+		constexpr double Rate = 200.0;
 		const double Start = FPlatformTime::Seconds();
 		const bool Done = PumpMembersUntil({ A.get(), B.get() }, [&]
 		{
-			for (int Burst = 0; Burst < 8; ++Burst)
+			const int Allowed = std::min(Count, static_cast<int>((FPlatformTime::Seconds() - Start) * Rate) + 1);
+			while (Sent[0] < Allowed && Sent[0] - static_cast<int>(OrderedSeen.size()) < Window)
 			{
-				if (Sent[0] < Count && Sent[0] - static_cast<int>(OrderedSeen.size()) < Window)
-				{
-					A->Relay->send(Message(ReliableOrdered, Sent[0]++), static_cast<uint64>(NetIdB), true, true, QWRelayChannel::HighPriority1);
-				}
-				if (Sent[1] < Count && Sent[1] - static_cast<int>(UnorderedSeen.size()) < Window)
-				{
-					A->Relay->send(Message(ReliableUnordered, Sent[1]++), static_cast<uint64>(NetIdB), true, false, QWRelayChannel::HighPriority2);
-				}
-				if (Sent[2] < Count && Sent[2] - Sent[0] < Window)
-				{
-					A->Relay->send(Message(UnreliableOrdered, Sent[2]++), static_cast<uint64>(NetIdB), false, true, QWRelayChannel::NormalPriority);
-				}
+				A->Relay->send(Message(ReliableOrdered, Sent[0]++), static_cast<uint64>(NetIdB), true, true, QWRelayChannel::HighPriority1);
+			}
+			while (Sent[1] < Allowed && Sent[1] - static_cast<int>(UnorderedSeen.size()) < Window)
+			{
+				A->Relay->send(Message(ReliableUnordered, Sent[1]++), static_cast<uint64>(NetIdB), true, false, QWRelayChannel::HighPriority2);
+			}
+			while (Sent[2] < Allowed)
+			{
+				A->Relay->send(Message(UnreliableOrdered, Sent[2]++), static_cast<uint64>(NetIdB), false, true, QWRelayChannel::NormalPriority);
 			}
 			return static_cast<int>(OrderedSeen.size()) == Count && static_cast<int>(UnorderedSeen.size()) == Count && Sent[2] == Count
-				&& !A->Callback.Failures.Num() && FPlatformTime::Seconds() - Start > 0.0;
-		}, 60.0 + Count / 100.0);
+				&& !A->Callback.Failures.Num();
+		}, 30.0 + Count / Rate * 1.5);
 		// Let the last unreliable ones and late duplicates arrive.
 		PumpMembersUntil({ A.get(), B.get() }, [] { return false; }, 1.0);
 		const double Elapsed = FPlatformTime::Seconds() - Start;
@@ -218,6 +221,15 @@ namespace
 			static_cast<unsigned long long>(A->Peer().ResendCount()), static_cast<unsigned long long>(B->Peer().ResendCount()),
 			Faults.substr(0, Faults.find("\"log\"")).c_str());
 
+		if (!Done || static_cast<int>(UnorderedSeen.size()) != Count)
+		{
+			std::printf("[ soak ] matches: %s\n", backend().relayMatches().c_str());
+			int Shown = 0;
+			for (int Seq = 0; Seq < Sent[1] && Shown < 20; ++Seq)
+			{
+				if (!UnorderedSeen.count(Seq)) { std::printf("[ soak ] reliable unordered %d never arrived\n", Seq); ++Shown; }
+			}
+		}
 		ASSERT_TRUE(Done) << "sent " << Sent[0] << "/" << Sent[1] << "/" << Sent[2];
 		EXPECT_TRUE(A->Callback.Failures.IsEmpty());
 		EXPECT_TRUE(B->Callback.Failures.IsEmpty());
