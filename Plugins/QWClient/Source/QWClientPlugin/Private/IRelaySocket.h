@@ -64,6 +64,18 @@ public:
 		return true;
 	}
 
+	// A transport's peek: the oldest chunk moved into peeked, its address and its size, or null
+	// (size untouched) when nothing waits.
+	const uint8* Peek(TArray<uint8>& peeked, int& size)
+	{
+		if (!Pop(peeked))
+		{
+			return nullptr;
+		}
+		size = peeked.Num();
+		return peeked.GetData();
+	}
+
 	void Clear()
 	{
 		m_head = 0;

@@ -322,41 +322,38 @@ void QuarrowRelayComms::deregisterSystemCallback()
 // ---------------------------------------------------------------------------------------------
 // Events
 
-void QuarrowRelayComms::queueConnectSuccessEvent(const FString& message)
+QuarrowRelayComms::Event* QuarrowRelayComms::newEvent(int type)
 {
 	Event* event = m_eventPool.alloc();
-	event->type = Event::ConnectSuccess;
-	event->message = message;
+	event->type = type;
 	m_events.Add(event);
+	return event;
+}
+
+void QuarrowRelayComms::queueConnectSuccessEvent(const FString& message)
+{
+	newEvent(Event::ConnectSuccess)->message = message;
 }
 
 void QuarrowRelayComms::queueErrorEvent(const FString& message)
 {
-	Event* event = m_eventPool.alloc();
-	event->type = Event::Error;
-	event->message = message;
-	m_events.Add(event);
+	newEvent(Event::Error)->message = message;
 }
 
 void QuarrowRelayComms::queueRelayEvent(int netId, const uint8* data, int size)
 {
-	Event* event = m_eventPool.alloc();
-	event->type = Event::Relay;
+	Event* event = newEvent(Event::Relay);
 	event->netId = netId;
 	event->data.SetNum(size);
 	if (size > 0)
 	{
 		std::memcpy(event->data.GetData(), data, static_cast<size_t>(size));
 	}
-	m_events.Add(event);
 }
 
 void QuarrowRelayComms::queueSystemEvent(const FString& message)
 {
-	Event* event = m_eventPool.alloc();
-	event->type = Event::System;
-	event->message = message;
-	m_events.Add(event);
+	newEvent(Event::System)->message = message;
 }
 
 void QuarrowRelayComms::deliverEvents()

@@ -136,12 +136,7 @@ namespace Quarrow
 	const uint8* RelayTCPSocket::peek(int& size)
 	{
 		FScopeLock lock(&m_lock);
-		if (!m_receivedQueue.Pop(m_peeked))
-		{
-			return nullptr;
-		}
-		size = m_peeked.Num();
-		return m_peeked.GetData();
+		return m_receivedQueue.Peek(m_peeked, size);
 	}
 
 	void RelayTCPSocket::close()

@@ -128,14 +128,9 @@ namespace Quarrow
 
 	const uint8* RelayUDPSocket::peek(int& size)
 	{
-		FScopeLock lock(&m_lock);
-		if (!m_receivedQueue.Pop(m_peeked))
-		{
-			return nullptr;
-		}
 		// The queue holds each datagram cut to its packet's own length.
-		size = m_peeked.Num();
-		return m_peeked.GetData();
+		FScopeLock lock(&m_lock);
+		return m_receivedQueue.Peek(m_peeked, size);
 	}
 
 	void RelayUDPSocket::close()

@@ -180,6 +180,8 @@ private:
 	void sendToTransport(const uint8* data, int size);
 	void closeTransport();
 
+	// A pooled event of the type, queued; the caller fills in the fields of its type.
+	Event* newEvent(int type);
 	void queueConnectSuccessEvent(const FString& message);
 	void queueErrorEvent(const FString& message);
 	void queueRelayEvent(int netId, const uint8* data, int size);

@@ -1,8 +1,6 @@
 #pragma once
 
-// Members of a relay match on the local backend's relay server: each an authenticated client with
-// its RTT connection id and profile id set, a connect callback and registered relay listeners,
-// pumped in real time.
+// Members of a relay match on the local backend's relay server, pumped in real time.
 
 #include "LocalBackendFixture.h"
 #include "Misc/EngineLoop.h"
@@ -10,37 +8,19 @@
 
 #include <string>
 
-class FRelayMember
+class FRelayMember : public FRelayTestClient
 {
 public:
-	FRelayMember(const std::string& InProfileId, const std::string& InCxId, const std::string& InPasscode)
-		: ProfileId(InProfileId.c_str()), CxId(InCxId.c_str()), Passcode(InPasscode.c_str())
+	FRelayMember(const FString& InCxId, const FString& InPasscode)
+		: FRelayTestClient(InCxId)
+		, Passcode(InPasscode)
 	{
-		Client = std::make_unique<QuarrowClient>();
-		FQuarrowCommsTestPeer(*Client->getComms()).SetAuthenticated(true);
-		FRelayCommsTestPeer::SetRTTConnectionId(*Client, CxId);
-		Client->getAuthenticationService()->setProfileId(ProfileId);
-		Relay = Client->getRelayService();
-		Probe = UQWRelayProbe::Make();
-		RelayListener = NewObject<UQWBlueprintRelayCallProxyBase>(GetTransientPackage());
-		RelayListener->OnRelayCallback.AddDynamic(Probe, &UQWRelayProbe::ReceiveRelay);
-		SystemListener = NewObject<UQWBlueprintRelaySystemCallProxyBase>(GetTransientPackage());
-		SystemListener->OnRelaySystemCallback.AddDynamic(Probe, &UQWRelayProbe::ReceiveText);
-		Relay->registerRelayCallback(RelayListener);
-		Relay->registerSystemCallback(SystemListener);
-	}
-	~FRelayMember()
-	{
-		Client.reset();
-		Probe->Release();
 	}
 
 	void Connect(QWRelayConnectionType Type, int Port, const FString& LobbyId)
 	{
 		Relay->connect(Type, TEXT("127.0.0.1"), Port, Passcode, LobbyId, &Callback);
 	}
-	void Pump() { Client->runCallbacks(eQWUpdateType::RS); }
-	FRelayCommsTestPeer Peer() { return FRelayCommsTestPeer(*Client->getRelayComms()); }
 
 	// The system messages received with this "op".
 	int32 SystemMessages(const FString& Op) const
@@ -53,15 +33,7 @@ public:
 		return N;
 	}
 
-	FString ProfileId;
-	FString CxId;
 	FString Passcode;
-	std::unique_ptr<QuarrowClient> Client;
-	QuarrowRelay* Relay = nullptr;
-	FRecordingConnectCallback Callback;
-	UQWRelayProbe* Probe = nullptr;
-	UQWBlueprintRelayCallProxyBase* RelayListener = nullptr;
-	UQWBlueprintRelaySystemCallProxyBase* SystemListener = nullptr;
 };
 
 // Pumps the members (and the engine) until Done holds or the time is up.

@@ -308,3 +308,45 @@ public:
 	std::function<void()> OnRelay;
 };
 
+// An authenticated client whose RTT connection id and profile id are set (the profile id is the
+// one the connection id holds), with relay and system listeners that report to a probe.
+class FRelayTestClient
+{
+public:
+	explicit FRelayTestClient(const FString& InCxId)
+		: CxId(InCxId)
+		, ProfileId(QuarrowRelayComms::extractProfileIdFromCxId(InCxId))
+	{
+		Client = std::make_unique<QuarrowClient>();
+		FQuarrowCommsTestPeer(*Client->getComms()).SetAuthenticated(true);
+		FRelayCommsTestPeer::SetRTTConnectionId(*Client, CxId);
+		Client->getAuthenticationService()->setProfileId(ProfileId);
+		Relay = Client->getRelayService();
+		Probe = UQWRelayProbe::Make();
+		RelayListener = NewObject<UQWBlueprintRelayCallProxyBase>(GetTransientPackage());
+		RelayListener->OnRelayCallback.AddDynamic(Probe, &UQWRelayProbe::ReceiveRelay);
+		SystemListener = NewObject<UQWBlueprintRelaySystemCallProxyBase>(GetTransientPackage());
+		SystemListener->OnRelaySystemCallback.AddDynamic(Probe, &UQWRelayProbe::ReceiveText);
+		Relay->registerRelayCallback(RelayListener);
+		Relay->registerSystemCallback(SystemListener);
+	}
+	~FRelayTestClient()
+	{
+		Client.reset();
+		Probe->Release();
+	}
+	FRelayTestClient(const FRelayTestClient&) = delete;
+	FRelayTestClient& operator=(const FRelayTestClient&) = delete;
+
+	void Pump() { Client->runCallbacks(eQWUpdateType::RS); }
+	FRelayCommsTestPeer Peer() { return FRelayCommsTestPeer(*Client->getRelayComms()); }
+
+	FString CxId;
+	FString ProfileId;
+	std::unique_ptr<QuarrowClient> Client;
+	QuarrowRelay* Relay = nullptr;
+	FRecordingConnectCallback Callback;
+	UQWRelayProbe* Probe = nullptr;
+	UQWBlueprintRelayCallProxyBase* RelayListener = nullptr;
+	UQWBlueprintRelaySystemCallProxyBase* SystemListener = nullptr;
+};

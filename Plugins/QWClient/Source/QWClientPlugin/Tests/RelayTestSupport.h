@@ -17,27 +17,20 @@ protected:
 
 	void SetUp() override
 	{
-		Client = std::make_unique<QuarrowClient>();
-		FQuarrowCommsTestPeer(*Client->getComms()).SetAuthenticated(true);
-		FRelayCommsTestPeer::SetRTTConnectionId(*Client, OwnCxId);
-		Client->getAuthenticationService()->setProfileId(OwnProfileId);
-		Relay = Client->getRelayService();
+		Member = std::make_unique<FRelayTestClient>(OwnCxId);
+		Client = Member->Client.get();
+		Relay = Member->Relay;
+		Probe = Member->Probe;
+		RelayListener = Member->RelayListener;
+		SystemListener = Member->SystemListener;
 		Peer = std::make_unique<FRelayCommsTestPeer>(*Client->getRelayComms());
 		Peer->UseFakeTransports(&Transports);
-		Probe = UQWRelayProbe::Make();
-		RelayListener = NewObject<UQWBlueprintRelayCallProxyBase>(GetTransientPackage());
-		RelayListener->OnRelayCallback.AddDynamic(Probe, &UQWRelayProbe::ReceiveRelay);
-		SystemListener = NewObject<UQWBlueprintRelaySystemCallProxyBase>(GetTransientPackage());
-		SystemListener->OnRelaySystemCallback.AddDynamic(Probe, &UQWRelayProbe::ReceiveText);
-		Relay->registerRelayCallback(RelayListener);
-		Relay->registerSystemCallback(SystemListener);
 	}
 
 	void TearDown() override
 	{
 		Peer.reset();
-		Client.reset();
-		Probe->Release();
+		Member.reset();
 		CollectGarbage();
 	}
 
@@ -89,7 +82,8 @@ protected:
 	}
 
 	FManualClock Clock;
-	std::unique_ptr<QuarrowClient> Client;
+	std::unique_ptr<FRelayTestClient> Member;
+	QuarrowClient* Client = nullptr;
 	QuarrowRelay* Relay = nullptr;
 	std::unique_ptr<FRelayCommsTestPeer> Peer;
 	std::vector<std::shared_ptr<FFakeRelaySocket::FState>> Transports;

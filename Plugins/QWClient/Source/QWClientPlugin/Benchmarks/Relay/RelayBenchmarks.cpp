@@ -265,34 +265,21 @@ namespace
 		int OutCount = 0;
 	};
 
-	FLoopbackRelay& Relay()
+	FLoopbackRelay& LoopbackRelay()
 	{
 		static FLoopbackRelay Instance;
 		return Instance;
 	}
 
 	// One member through the client: an authenticated client connected over UDP to the relay.
-	struct FClientMember
+	struct FClientMember : FRelayTestClient
 	{
-		explicit FClientMember(const TCHAR* CxId)
+		explicit FClientMember(const TCHAR* InCxId)
+			: FRelayTestClient(InCxId)
 		{
-			FQuarrowCommsTestPeer(*Client.getComms()).SetAuthenticated(true);
-			FRelayCommsTestPeer::SetRTTConnectionId(Client, CxId);
-			Client.getAuthenticationService()->setProfileId(QuarrowRelayComms::extractProfileIdFromCxId(CxId));
-			Probe = UQWRelayProbe::Make();
 			Probe->bKeepPayloads = false;
-			Listener = NewObject<UQWBlueprintRelayCallProxyBase>(GetTransientPackage());
-			Listener->OnRelayCallback.AddDynamic(Probe, &UQWRelayProbe::ReceiveRelay);
-			Client.getRelayService()->registerRelayCallback(Listener);
-			Client.getRelayService()->connect(QWRelayConnectionType::UDP, TEXT("127.0.0.1"), Relay().Port, TEXT("p"), TEXT("bench"), &Callback);
+			Relay->connect(QWRelayConnectionType::UDP, TEXT("127.0.0.1"), LoopbackRelay().Port, TEXT("p"), TEXT("bench"), &Callback);
 		}
-		~FClientMember() { Probe->Release(); }
-		void Pump() { Client.runCallbacks(eQWUpdateType::RS); }
-
-		QuarrowClient Client;
-		FRecordingConnectCallback Callback;
-		UQWRelayProbe* Probe = nullptr;
-		UQWBlueprintRelayCallProxyBase* Listener = nullptr;
 	};
 
 	struct FClientPair
@@ -302,15 +289,15 @@ namespace
 			, B(TEXT("bench:ProfileB:b"))
 		{
 			const double Deadline = FPlatformTime::Seconds() + 10.0;
-			while (!(A.Client.getRelayService()->isConnected() && B.Client.getRelayService()->isConnected()
-				&& A.Client.getRelayService()->getNetIdForProfileId(TEXT("ProfileB")) != 40) && FPlatformTime::Seconds() < Deadline)
+			while (!(A.Relay->isConnected() && B.Relay->isConnected()
+				&& A.Relay->getNetIdForProfileId(TEXT("ProfileB")) != 40) && FPlatformTime::Seconds() < Deadline)
 			{
 				A.Pump();
 				B.Pump();
 				usleep(1000);
 			}
-			NetIdA = A.Client.getRelayService()->getNetIdForProfileId(TEXT("ProfileA"));
-			NetIdB = A.Client.getRelayService()->getNetIdForProfileId(TEXT("ProfileB"));
+			NetIdA = A.Relay->getNetIdForProfileId(TEXT("ProfileA"));
+			NetIdB = A.Relay->getNetIdForProfileId(TEXT("ProfileB"));
 		}
 		bool Ready() const { return NetIdA != 40 && NetIdB != 40 && A.Callback.Failures.IsEmpty() && B.Callback.Failures.IsEmpty(); }
 
@@ -335,7 +322,7 @@ namespace
 			fcntl(Fd, F_SETFL, fcntl(Fd, F_GETFL, 0) | O_NONBLOCK);
 			Server = {};
 			Server.sin6_family = AF_INET6;
-			Server.sin6_port = htons(static_cast<uint16_t>(Relay().Port));
+			Server.sin6_port = htons(static_cast<uint16_t>(LoopbackRelay().Port));
 			inet_pton(AF_INET6, "::ffff:127.0.0.1", &Server.sin6_addr);
 			const std::string Text = "{\"lobbyId\":\"bench\",\"cxId\":\"" + CxId + "\",\"passcode\":\"p\",\"version\":\"6.1.0\"}";
 			std::vector<uint8_t> P(3 + Text.size());
@@ -428,7 +415,7 @@ namespace
 
 	double ClientRun(FClientPair& Pair, int PayloadSize, int Count)
 	{
-		QuarrowRelay* Sender = Pair.A.Client.getRelayService();
+		QuarrowRelay* Sender = Pair.A.Relay;
 		TArray<uint8> Payload;
 		Payload.SetNum(PayloadSize);
 		const int64 Start = Pair.B.Probe->Received;
@@ -436,7 +423,7 @@ namespace
 		const double T0 = FPlatformTime::Seconds();
 		while (Pair.B.Probe->Received - Start < Count)
 		{
-			if (!Pair.A.Client.getRelayService()->isConnected() || FPlatformTime::Seconds() - T0 > 60.0)
+			if (!Pair.A.Relay->isConnected() || FPlatformTime::Seconds() - T0 > 60.0)
 			{
 				bClientFailed = true;
 				break;
@@ -501,8 +488,8 @@ namespace
 
 	void ClientRoundTrips(FClientPair& Pair, int Count, std::vector<double>& Out)
 	{
-		QuarrowRelay* A = Pair.A.Client.getRelayService();
-		QuarrowRelay* B = Pair.B.Client.getRelayService();
+		QuarrowRelay* A = Pair.A.Relay;
+		QuarrowRelay* B = Pair.B.Relay;
 		TArray<uint8> Payload;
 		Payload.SetNum(64);
 		const int NetIdA = Pair.NetIdA;
@@ -643,7 +630,7 @@ namespace
 		State.counters["plain_msgs_per_s"] = Rates.Plain;
 		State.counters["client_to_plain_median_round"] = Rates.MedianRatio;
 		State.counters["client_to_plain_totals"] = Rates.Client / Rates.Plain;
-		State.counters["client_resends"] = static_cast<double>(FRelayCommsTestPeer(*Clients.A.Client.getRelayComms()).ResendCount());
+		State.counters["client_resends"] = static_cast<double>(Clients.A.Peer().ResendCount());
 		if (!Clients.A.Callback.Failures.IsEmpty() || !Clients.B.Callback.Failures.IsEmpty())
 		{
 			State.SkipWithError("the client's session failed");

@@ -16,8 +16,8 @@ namespace
 		void SetUp() override
 		{
 			QWLocalBackend::LocalBackendTest::SetUp();
-			A = std::make_unique<FRelayMember>("ProfileA", "app:ProfileA:cxa", "passA");
-			B = std::make_unique<FRelayMember>("ProfileB", "app:ProfileB:cxb", "passB");
+			A = std::make_unique<FRelayMember>(TEXT("app:ProfileA:cxa"), TEXT("passA"));
+			B = std::make_unique<FRelayMember>(TEXT("app:ProfileB:cxb"), TEXT("passB"));
 			const std::string Answer = backend().createRelayMatch(MakeTwoMemberMatch("lobbyR", *A, *B));
 			ASSERT_NE(Answer.find("lobbyR"), std::string::npos) << Answer;
 		}

@@ -105,7 +105,7 @@ namespace
 
 	TEST_F(RelayFacadeTest, DestroyingTheClientReleasesTheRegisteredListeners)
 	{
-		Client.reset();
+		Member->Client.reset();
 		EXPECT_FALSE(RelayListener->IsRooted());
 		EXPECT_FALSE(IsValid(RelayListener));
 		EXPECT_FALSE(IsValid(SystemListener));
