@@ -3,6 +3,8 @@
 // soak under loss, duplication and reordering on the server's UDP path.
 
 #include "RelayBackendSupport.h"
+#include "PosixTestPeers.h"
+#include "RelayWebSocket.h"
 
 #include <cstdlib>
 #include <map>
@@ -50,9 +52,29 @@ namespace
 		std::unique_ptr<FRelayMember> B;
 	};
 
-	TEST_F(RelayIntegrationTest, ConnectExchangeAndPingOverTcpAndUdp)
+	// The transports the build has: WebSocket once the engine's WebSockets module is part of it.
+	std::vector<QWRelayConnectionType> Transports()
 	{
-		for (const QWRelayConnectionType Type : { QWRelayConnectionType::TCP, QWRelayConnectionType::UDP })
+		std::vector<QWRelayConnectionType> Types = { QWRelayConnectionType::TCP, QWRelayConnectionType::UDP };
+#if QW_HAS_RELAY_WEBSOCKET
+		Types.push_back(QWRelayConnectionType::WEBSOCKET);
+#endif
+		return Types;
+	}
+
+	// The stream transports: what the server can write as it likes.
+	std::vector<QWRelayConnectionType> StreamTransports()
+	{
+		std::vector<QWRelayConnectionType> Types = { QWRelayConnectionType::TCP };
+#if QW_HAS_RELAY_WEBSOCKET
+		Types.push_back(QWRelayConnectionType::WEBSOCKET);
+#endif
+		return Types;
+	}
+
+	TEST_F(RelayIntegrationTest, ConnectExchangeAndPingOverEachTransport)
+	{
+		for (const QWRelayConnectionType Type : Transports())
 		{
 			SCOPED_TRACE(TCHAR_TO_UTF8(*QuarrowRelayComms::connectionTypeName(Type)));
 			backend().createRelayMatch(MakeTwoMemberMatch("lobbyR", *A, *B));
@@ -94,20 +116,29 @@ namespace
 
 	// After the owner's END_MATCH both members are told, their links stay open and pinged, and a
 	// disconnect closes the kept link.
-	TEST_F(RelayIntegrationTest, EndMatchOverTcpThenDisconnectClosesTheKeptLink)
+	TEST_F(RelayIntegrationTest, EndMatchThenDisconnectClosesTheKeptLink)
 	{
-		ConnectBoth(QWRelayConnectionType::TCP);
-		A->Relay->endMatch(TEXT("{\"winner\":\"A\"}"));
-		ASSERT_TRUE(PumpMembersUntil({ A.get(), B.get() }, [&] { return A->SystemMessages(TEXT("END_MATCH")) == 1 && B->SystemMessages(TEXT("END_MATCH")) == 1; }));
-		EXPECT_FALSE(A->Relay->isConnected());
-		EXPECT_FALSE(B->Relay->isConnected());
-		EXPECT_TRUE(B->Peer().HasTransport());
-		B->Relay->disconnect();
-		EXPECT_FALSE(B->Peer().HasTransport());
-		A->Client->resetCommunication();
-		EXPECT_FALSE(A->Peer().HasTransport());
-		EXPECT_TRUE(A->Callback.Failures.IsEmpty());
-		EXPECT_TRUE(B->Callback.Failures.IsEmpty());
+		for (const QWRelayConnectionType Type : StreamTransports())
+		{
+			SCOPED_TRACE(TCHAR_TO_UTF8(*QuarrowRelayComms::connectionTypeName(Type)));
+			backend().createRelayMatch(MakeTwoMemberMatch("lobbyR", *A, *B));
+			A->Probe->Texts.Reset();
+			B->Probe->Texts.Reset();
+			ConnectBoth(Type);
+			A->Relay->endMatch(TEXT("{\"winner\":\"A\"}"));
+			ASSERT_TRUE(PumpMembersUntil({ A.get(), B.get() }, [&] { return A->SystemMessages(TEXT("END_MATCH")) == 1 && B->SystemMessages(TEXT("END_MATCH")) == 1; }));
+			EXPECT_FALSE(A->Relay->isConnected());
+			EXPECT_FALSE(B->Relay->isConnected());
+			EXPECT_TRUE(B->Peer().HasTransport());
+			B->Relay->disconnect();
+			EXPECT_FALSE(B->Peer().HasTransport());
+			A->Client->resetCommunication();
+			FQuarrowCommsTestPeer(*A->Client->getComms()).SetAuthenticated(true);
+			A->Client->getAuthenticationService()->setProfileId(A->ProfileId);
+			EXPECT_FALSE(A->Peer().HasTransport());
+			EXPECT_TRUE(A->Callback.Failures.IsEmpty());
+			EXPECT_TRUE(B->Callback.Failures.IsEmpty());
+		}
 	}
 
 	TEST_F(RelayIntegrationTest, AbruptCloseAndMalformedFramesEndTheSessionOnce)
@@ -124,20 +155,51 @@ namespace
 			{ "{\"action\":\"rsmg\",\"text\":\"not json\",\"cxId\":\"app:ProfileB:cxb\"}", TEXT("Invalid Json in RSMG packet") },
 			{ "{\"action\":\"disconnect\",\"cxId\":\"app:ProfileB:cxb\",\"close\":true}", TEXT("Relay: Disconnected by server") },
 		};
-		for (const FCase& Case : Cases)
+		for (const QWRelayConnectionType Type : StreamTransports())
 		{
-			SCOPED_TRACE(Case.Action);
-			backend().createRelayMatch(MakeTwoMemberMatch("lobbyR", *A, *B));
-			B->Callback.Failures.Reset();
-			A->Probe->Texts.Reset();
-			ConnectBoth(QWRelayConnectionType::TCP);
-			backend().relayAct(Case.Action);
-			ASSERT_TRUE(PumpMembersUntil({ A.get(), B.get() }, [&] { return B->Callback.Failures.Num() > 0; }));
-			PumpMembersUntil({ A.get(), B.get() }, [] { return false; }, 0.2);
-			EXPECT_EQ(B->Callback.Failures, TArray<FString>({ Case.Error }));
-			EXPECT_FALSE(B->Peer().HasTransport());
+			for (const FCase& Case : Cases)
+			{
+				SCOPED_TRACE(std::string(TCHAR_TO_UTF8(*QuarrowRelayComms::connectionTypeName(Type))) + " " + Case.Action);
+				backend().createRelayMatch(MakeTwoMemberMatch("lobbyR", *A, *B));
+				B->Callback.Failures.Reset();
+				A->Probe->Texts.Reset();
+				ConnectBoth(Type);
+				backend().relayAct(Case.Action);
+				ASSERT_TRUE(PumpMembersUntil({ A.get(), B.get() }, [&] { return B->Callback.Failures.Num() > 0; }));
+				PumpMembersUntil({ A.get(), B.get() }, [] { return false; }, 0.2);
+				EXPECT_EQ(B->Callback.Failures, TArray<FString>({ Case.Error }));
+				EXPECT_FALSE(B->Peer().HasTransport());
+			}
 		}
 	}
+
+#if QW_HAS_RELAY_WEBSOCKET
+	// What the server sends just before it closes the WebSocket is handled first: a last system
+	// message is delivered before the close ends the session (a last DISCONNECT: the table above).
+	TEST_F(RelayIntegrationTest, WebSocketDataBeforeACloseIsHandledFirst)
+	{
+		ConnectBoth(QWRelayConnectionType::WEBSOCKET);
+		backend().relayAct("{\"action\":\"rsmg\",\"message\":{\"op\":\"LAST_WORD\"},\"cxId\":\"app:ProfileB:cxb\"}");
+		backend().relayAct("{\"action\":\"wsClose\",\"cxId\":\"app:ProfileB:cxb\"}");
+		ASSERT_TRUE(PumpMembersUntil({ A.get(), B.get() }, [&] { return B->Callback.Failures.Num() > 0; }));
+		EXPECT_EQ(B->SystemMessages(TEXT("LAST_WORD")), 1);
+		EXPECT_EQ(B->Callback.Failures, TArray<FString>({ TEXT("Relay Socket Error: failed to connect - invalid socket") }));
+	}
+
+	// A WebSocket that cannot be made, or whose server is not there, ends the attempt once.
+	TEST_F(RelayIntegrationTest, WebSocketThatCannotConnectFailsOnce)
+	{
+		for (const FString& Host : { FString(TEXT("bad host")), FString(TEXT("127.0.0.1")) })
+		{
+			B->Callback.Failures.Reset();
+			B->Relay->connect(QWRelayConnectionType::WEBSOCKET, Host, Host.Contains(TEXT(" ")) ? 9000 : PosixPeers::RefusedTcpPort(),
+				TEXT("p"), TEXT("lobbyR"), &B->Callback);
+			ASSERT_TRUE(PumpMembersUntil({ B.get() }, [&] { return B->Callback.Failures.Num() > 0; }, 35.0)) << TCHAR_TO_UTF8(*Host);
+			PumpMembersUntil({ B.get() }, [] { return false; }, 0.2);
+			EXPECT_EQ(B->Callback.Failures, TArray<FString>({ TEXT("Relay Socket Error: failed to connect - invalid socket") })) << TCHAR_TO_UTF8(*Host);
+		}
+	}
+#endif
 
 	// Loss, duplication and reordering of a quarter of the datagrams each way on the server's UDP
 	// path. Reliable ordered messages arrive exactly once and in order, reliable unordered ones at
