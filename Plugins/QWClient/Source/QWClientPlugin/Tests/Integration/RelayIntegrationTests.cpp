@@ -179,8 +179,10 @@ namespace
 	TEST_F(RelayIntegrationTest, WebSocketDataBeforeACloseIsHandledFirst)
 	{
 		ConnectBoth(QWRelayConnectionType::WEBSOCKET);
-		backend().relayAct("{\"action\":\"rsmg\",\"message\":{\"op\":\"LAST_WORD\"},\"cxId\":\"app:ProfileB:cxb\"}");
-		backend().relayAct("{\"action\":\"wsClose\",\"cxId\":\"app:ProfileB:cxb\"}");
+		// A system message and the close in one go: {"op":"LAST_WORD"}.
+		backend().relayAct("{\"action\":\"raw\",\"hex\":\"00170000097b226f70223a224c4153545f574f5244227d\",\"close\":true,\"cxId\":\"app:ProfileB:cxb\"}");
+		// Both arrive before the next pump of the link, as within one frame of a game.
+		FEngineLoop::TickUntil([] { return false; }, 0.3);
 		ASSERT_TRUE(PumpMembersUntil({ A.get(), B.get() }, [&] { return B->Callback.Failures.Num() > 0; }));
 		EXPECT_EQ(B->SystemMessages(TEXT("LAST_WORD")), 1);
 		EXPECT_EQ(B->Callback.Failures, TArray<FString>({ TEXT("Relay Socket Error: failed to connect - invalid socket") }));
