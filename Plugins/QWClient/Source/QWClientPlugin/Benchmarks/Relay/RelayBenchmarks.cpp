@@ -38,9 +38,11 @@
 namespace
 {
 	constexpr int Window = 256;
-	constexpr int Rounds = 12;
-	constexpr int MessagesPerRound = 10000;
-	constexpr int RoundTripsPerRound = 500;
+	// Short rounds, so that both contenders meet the same load of the machine.
+	constexpr int Rounds = 40;
+	constexpr int MessagesPerRound = 2500;
+	// Round trips alternate one by one.
+	constexpr int RoundTrips = 4000;
 
 	// Plain runs and round trips cut short by a datagram the system dropped.
 	int PlainLost = 0;
@@ -513,10 +515,11 @@ namespace
 			Out.push_back((FPlatformTime::Seconds() - T0) * 1e6);
 		}
 		Pair.B.Probe->OnRelay = nullptr;
-		for (int I = 0; I < 50; ++I)
+		// The echo's ACK, outside the timing.
+		for (int I = 0; I < 3; ++I)
 		{
-			Pair.A.Pump();
 			Pair.B.Pump();
+			Pair.A.Pump();
 		}
 	}
 
@@ -652,17 +655,17 @@ namespace
 		int PlainId = 0;
 		for (auto _ : State)
 		{
-			for (int Round = 0; Round < Rounds * 2; ++Round)
+			for (int Index = 0; Index < RoundTrips; ++Index)
 			{
-				if (Round % 2 == 0)
+				if (Index % 2 == 0)
 				{
-					ClientRoundTrips(Clients, RoundTripsPerRound, ClientSamples);
-					PlainRoundTrips(Plain, RoundTripsPerRound, PlainId, PlainSamples);
+					ClientRoundTrips(Clients, 1, ClientSamples);
+					PlainRoundTrips(Plain, 1, PlainId, PlainSamples);
 				}
 				else
 				{
-					PlainRoundTrips(Plain, RoundTripsPerRound, PlainId, PlainSamples);
-					ClientRoundTrips(Clients, RoundTripsPerRound, ClientSamples);
+					PlainRoundTrips(Plain, 1, PlainId, PlainSamples);
+					ClientRoundTrips(Clients, 1, ClientSamples);
 				}
 			}
 		}
