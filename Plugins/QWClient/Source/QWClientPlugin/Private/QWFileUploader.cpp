@@ -103,8 +103,8 @@ void QWFileUploader::OnRequestProgress(FHttpRequestPtr /*request*/, uint64 bytes
 
 	const double now = FPlatformTime::Seconds();
 	const double elapsed = now - m_lastProgressTime;
-	constexpr int32 MaxCount = std::numeric_limits<int32>::max();
-	const int32 sent = bytesSent > static_cast<uint64>(MaxCount) ? MaxCount : static_cast<int32>(bytesSent);
+	constexpr int64 MaxCount = std::numeric_limits<int64>::max();
+	const int64 sent = bytesSent > static_cast<uint64>(MaxCount) ? MaxCount : static_cast<int64>(bytesSent);
 
 	// Without elapsed time no rate can be formed; that counts as fast enough.
 	const bool isSlow = elapsed > 0.0
@@ -114,7 +114,7 @@ void QWFileUploader::OnRequestProgress(FHttpRequestPtr /*request*/, uint64 bytes
 	m_lastProgressTime = now;
 	m_bytesTransferred = sent;
 	// An empty file has nothing to measure: it stands at 0 until it completes.
-	m_progress = m_totalBytesToTransfer > 0 ? static_cast<float>(m_bytesTransferred) / static_cast<float>(m_totalBytesToTransfer) : 0.0f;
+	m_progress = m_totalBytesToTransfer > 0 ? static_cast<float>(static_cast<double>(m_bytesTransferred) / static_cast<double>(m_totalBytesToTransfer)) : 0.0f;
 
 	const bool isTimedOut = m_lowRateTime > static_cast<double>(m_lowTransferRateTimeout)
 		|| now - m_startTime > static_cast<double>(m_overallTimeout);

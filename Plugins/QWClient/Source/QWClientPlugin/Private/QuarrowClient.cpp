@@ -4,29 +4,52 @@
 #include "Misc/Guid.h"
 #include "Misc/SecureHash.h"
 #include "QWClientPlugin.h"
+#include "QuarrowAppStore.h"
 #include "QuarrowAsyncMatch.h"
 #include "QuarrowAuthentication.h"
+#include "QuarrowBlockchain.h"
+#include "QuarrowCampaign.h"
 #include "QuarrowChat.h"
 #include "QuarrowComms.h"
+#include "QuarrowCustomEntity.h"
+#include "QuarrowDataStream.h"
+#include "QuarrowEntity.h"
+#include "QuarrowEvent.h"
 #include "QuarrowFile.h"
 #include "QuarrowFriend.h"
 #include "QuarrowFunctionLibrary.h"
+#include "QuarrowGamification.h"
+#include "QuarrowGlobalApp.h"
+#include "QuarrowGlobalEntity.h"
+#include "QuarrowGlobalFile.h"
+#include "QuarrowGlobalStatistics.h"
 #include "QuarrowGroup.h"
 #include "QuarrowGroupFile.h"
 #include "QuarrowIdentity.h"
+#include "QuarrowItemCatalog.h"
 #include "QuarrowLeaderboard.h"
+#include "QuarrowMail.h"
 #include "QuarrowMatchmaking.h"
 #include "QuarrowMessaging.h"
 #include "QuarrowOneWayMatch.h"
+#include "QuarrowPlaybackStream.h"
 #include "QuarrowPlayerState.h"
+#include "QuarrowPlayerStatistics.h"
+#include "QuarrowPlayerStatisticsEvent.h"
 #include "QuarrowPresence.h"
+#include "QuarrowProfanity.h"
 #include "QuarrowPushNotification.h"
 #include "QuarrowRTTComms.h"
+#include "QuarrowRedemptionCode.h"
 #include "QuarrowRelayComms.h"
+#include "QuarrowS3Handling.h"
+#include "QuarrowScript.h"
 #include "QuarrowRelay.h"
 #include "QuarrowTime.h"
 #include "QuarrowTimeUtils.h"
 #include "QuarrowTournament.h"
+#include "QuarrowUserItems.h"
+#include "QuarrowVirtualCurrency.h"
 #include "ServerCall.h"
 
 #include <cstring>
@@ -209,28 +232,47 @@ QuarrowClient::~QuarrowClient()
 	delete m_relayComms;
 	m_relayComms = nullptr;
 
-	delete m_authenticationService;
-	m_authenticationService = nullptr;
-	delete m_playerStateService;
-	m_playerStateService = nullptr;
-	delete m_timeService;
-	m_timeService = nullptr;
-	delete m_identityService;
-	m_identityService = nullptr;
-	delete m_fileService;
-	m_fileService = nullptr;
+	// In slot order.
+	DeleteService(m_authenticationService);
 	DeleteService(m_leaderboardService);
+	DeleteService(m_playerStateService);
+	DeleteService(m_gamificationService);
+	DeleteService(m_globalEntityService);
+	DeleteService(m_globalStatisticsService);
+	DeleteService(m_entityService);
+	DeleteService(m_playerStatisticsService);
+	DeleteService(m_timeService);
+	DeleteService(m_playerStatisticsEventService);
+	DeleteService(m_identityService);
+	DeleteService(m_itemCatalogService);
+	DeleteService(m_userItemsService);
+	DeleteService(m_eventService);
+	DeleteService(m_s3HandlingService);
+	DeleteService(m_scriptService);
 	DeleteService(m_asyncMatchService);
 	DeleteService(m_friendService);
+	DeleteService(m_globalAppService);
 	DeleteService(m_matchmakingService);
 	DeleteService(m_oneWayMatchService);
+	DeleteService(m_playbackStreamService);
 	DeleteService(m_pushNotificationService);
+	DeleteService(m_redemptionCodeService);
+	DeleteService(m_dataStreamService);
+	DeleteService(m_profanityService);
+	DeleteService(m_fileService);
 	DeleteService(m_groupService);
+	DeleteService(m_mailService);
 	DeleteService(m_tournamentService);
+	DeleteService(m_globalFileService);
+	DeleteService(m_customEntityService);
 	DeleteService(m_presenceService);
+	DeleteService(m_virtualCurrencyService);
+	DeleteService(m_appStoreService);
 	DeleteService(m_chatService);
 	DeleteService(m_messagingService);
+	DeleteService(m_blockchainService);
 	DeleteService(m_groupFileService);
+	DeleteService(m_campaignService);
 	DeleteService(m_relayService);
 }
 
@@ -421,22 +463,45 @@ namespace
 }
 
 QuarrowAuthentication* QuarrowClient::getAuthenticationService() { return GetOrCreateService(m_authenticationService, this); }
-QuarrowPlayerState* QuarrowClient::getPlayerStateService() { return GetOrCreateService(m_playerStateService, this); }
-QuarrowTime* QuarrowClient::getTimeService() { return GetOrCreateService(m_timeService, this); }
-QuarrowIdentity* QuarrowClient::getIdentityService() { return GetOrCreateService(m_identityService, this); }
-QuarrowFile* QuarrowClient::getFileService() { return GetOrCreateService(m_fileService, this); }
 QuarrowLeaderboard* QuarrowClient::getLeaderboardService() { return GetOrCreateService(m_leaderboardService, this); }
+QuarrowPlayerState* QuarrowClient::getPlayerStateService() { return GetOrCreateService(m_playerStateService, this); }
+QuarrowGamification* QuarrowClient::getGamificationService() { return GetOrCreateService(m_gamificationService, this); }
+QuarrowGlobalEntity* QuarrowClient::getGlobalEntityService() { return GetOrCreateService(m_globalEntityService, this); }
+QuarrowGlobalStatistics* QuarrowClient::getGlobalStatisticsService() { return GetOrCreateService(m_globalStatisticsService, this); }
+QuarrowEntity* QuarrowClient::getEntityService() { return GetOrCreateService(m_entityService, this); }
+QuarrowPlayerStatistics* QuarrowClient::getPlayerStatisticsService() { return GetOrCreateService(m_playerStatisticsService, this); }
+QuarrowTime* QuarrowClient::getTimeService() { return GetOrCreateService(m_timeService, this); }
+QuarrowPlayerStatisticsEvent* QuarrowClient::getPlayerStatisticsEventService() { return GetOrCreateService(m_playerStatisticsEventService, this); }
+QuarrowIdentity* QuarrowClient::getIdentityService() { return GetOrCreateService(m_identityService, this); }
+QuarrowItemCatalog* QuarrowClient::getItemCatalogService() { return GetOrCreateService(m_itemCatalogService, this); }
+QuarrowUserItems* QuarrowClient::getUserItemsService() { return GetOrCreateService(m_userItemsService, this); }
+QuarrowEvent* QuarrowClient::getEventService() { return GetOrCreateService(m_eventService, this); }
+QuarrowS3Handling* QuarrowClient::getS3HandlingService() { return GetOrCreateService(m_s3HandlingService, this); }
+QuarrowScript* QuarrowClient::getScriptService() { return GetOrCreateService(m_scriptService, this); }
 QuarrowAsyncMatch* QuarrowClient::getAsyncMatchService() { return GetOrCreateService(m_asyncMatchService, this); }
 QuarrowFriend* QuarrowClient::getFriendService() { return GetOrCreateService(m_friendService, this); }
+QuarrowGlobalApp* QuarrowClient::getGlobalAppService() { return GetOrCreateService(m_globalAppService, this); }
 QuarrowMatchmaking* QuarrowClient::getMatchmakingService() { return GetOrCreateService(m_matchmakingService, this); }
 QuarrowOneWayMatch* QuarrowClient::getOneWayMatchService() { return GetOrCreateService(m_oneWayMatchService, this); }
+QuarrowPlaybackStream* QuarrowClient::getPlaybackStreamService() { return GetOrCreateService(m_playbackStreamService, this); }
 QuarrowPushNotification* QuarrowClient::getPushNotificationService() { return GetOrCreateService(m_pushNotificationService, this); }
+QuarrowRedemptionCode* QuarrowClient::getRedemptionCodeService() { return GetOrCreateService(m_redemptionCodeService, this); }
+QuarrowDataStream* QuarrowClient::getDataStreamService() { return GetOrCreateService(m_dataStreamService, this); }
+QuarrowProfanity* QuarrowClient::getProfanityService() { return GetOrCreateService(m_profanityService, this); }
+QuarrowFile* QuarrowClient::getFileService() { return GetOrCreateService(m_fileService, this); }
 QuarrowGroup* QuarrowClient::getGroupService() { return GetOrCreateService(m_groupService, this); }
+QuarrowMail* QuarrowClient::getMailService() { return GetOrCreateService(m_mailService, this); }
 QuarrowTournament* QuarrowClient::getTournamentService() { return GetOrCreateService(m_tournamentService, this); }
+QuarrowGlobalFile* QuarrowClient::getGlobalFileService() { return GetOrCreateService(m_globalFileService, this); }
+QuarrowCustomEntity* QuarrowClient::getCustomEntityService() { return GetOrCreateService(m_customEntityService, this); }
 QuarrowPresence* QuarrowClient::getPresenceService() { return GetOrCreateService(m_presenceService, this); }
+QuarrowVirtualCurrency* QuarrowClient::getVirtualCurrencyService() { return GetOrCreateService(m_virtualCurrencyService, this); }
+QuarrowAppStore* QuarrowClient::getAppStoreService() { return GetOrCreateService(m_appStoreService, this); }
 QuarrowChat* QuarrowClient::getChatService() { return GetOrCreateService(m_chatService, this); }
 QuarrowMessaging* QuarrowClient::getMessagingService() { return GetOrCreateService(m_messagingService, this); }
+QuarrowBlockchain* QuarrowClient::getBlockchainService() { return GetOrCreateService(m_blockchainService, this); }
 QuarrowGroupFile* QuarrowClient::getGroupFileService() { return GetOrCreateService(m_groupFileService, this); }
+QuarrowCampaign* QuarrowClient::getCampaignService() { return GetOrCreateService(m_campaignService, this); }
 
 QuarrowRelay* QuarrowClient::getRelayService() { return GetOrCreateService(m_relayService, this, m_relayComms); }
 

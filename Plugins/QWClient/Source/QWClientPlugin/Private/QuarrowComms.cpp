@@ -16,6 +16,8 @@
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 
+#include <limits>
+
 namespace
 {
 	// Keys of the listener map. Function-local statics: the service-name constants they copy are
@@ -245,16 +247,22 @@ void QuarrowComms::Initialize(const FString& serverUrl, const AppProfile& appPro
 	// The map's keys ignore letter case: an id that differs only in case replaces the entry.
 	m_appProfiles.Add(appId, appProfile);
 
+	// The uploader sits beside the dispatcher: ".../dispatcherv2", ".../dispatcherv2/" and
+	// ".../" all give ".../uploader".
 	FString uploadUrl = serverUrl;
+	const auto removeTrailingSlashes = [&uploadUrl]() {
+		while (!uploadUrl.IsEmpty() && uploadUrl[uploadUrl.Len() - 1] == TEXT('/'))
+		{
+			uploadUrl.LeftChopInline(1);
+		}
+	};
 	static const FString DispatcherEnding(TEXT("/dispatcherv2"));
+	removeTrailingSlashes();
 	if (uploadUrl.EndsWith(DispatcherEnding, ESearchCase::IgnoreCase))
 	{
 		uploadUrl.LeftChopInline(DispatcherEnding.Len());
 	}
-	while (!uploadUrl.IsEmpty() && uploadUrl[uploadUrl.Len() - 1] == TEXT('/'))
-	{
-		uploadUrl.LeftChopInline(1);
-	}
+	removeTrailingSlashes();
 	uploadUrl += TEXT("/uploader");
 	m_uploadUrl = uploadUrl;
 }
@@ -1195,16 +1203,26 @@ float QuarrowComms::GetUploadProgress(const FString& uploadId)
 	return upload.IsValid() ? upload->m_progress : -1.0f;
 }
 
+namespace
+{
+	// The uploads count bytes in 64 bits; these two queries answer in 32.
+	int32 ClampedByteCount(int64 bytes)
+	{
+		constexpr int64 Largest = std::numeric_limits<int32>::max();
+		return static_cast<int32>(bytes > Largest ? Largest : bytes);
+	}
+}
+
 int32 QuarrowComms::GetUploadBytesTransferred(const FString& uploadId)
 {
 	const TSharedPtr<QWFileUploader, ESPMode::ThreadSafe> upload = FindFileUploader(uploadId);
-	return upload.IsValid() ? upload->m_bytesTransferred : -1;
+	return upload.IsValid() ? ClampedByteCount(upload->m_bytesTransferred) : -1;
 }
 
 int32 QuarrowComms::GetUploadTotalBytesToTransfer(const FString& uploadId)
 {
 	const TSharedPtr<QWFileUploader, ESPMode::ThreadSafe> upload = FindFileUploader(uploadId);
-	return upload.IsValid() ? upload->m_totalBytesToTransfer : -1;
+	return upload.IsValid() ? ClampedByteCount(upload->m_totalBytesToTransfer) : -1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -2,12 +2,9 @@
 
 #include "HAL/FileManager.h"
 #include "Misc/Paths.h"
-#include "OperationParam.h"
 #include "QuarrowClient.h"
 #include "QuarrowComms.h"
-#include "ServerCall.h"
-#include "ServiceName.h"
-#include "ServiceOperation.h"
+#include "ServiceRequest.h"
 
 QuarrowFile::QuarrowFile(QuarrowClient* client)
 	: _client(client)
@@ -23,51 +20,48 @@ bool QuarrowFile::uploadFile(const FString& cloudPath, const FString& cloudFilen
 	}
 	const int64 fileSize = IFileManager::Get().FileSize(*localPath);
 
-	TSharedRef<FJsonObject> data = MakeShared<FJsonObject>();
-	data->SetStringField(OperationParam::UploadCloudPath.getValue(), cloudPath);
-	data->SetStringField(OperationParam::UploadCloudFilename.getValue(), cloudFilename);
-	data->SetBoolField(OperationParam::UploadShareable.getValue(), shareable);
-	data->SetBoolField(OperationParam::UploadReplaceIfExists.getValue(), replaceIfExists);
-	data->SetNumberField(OperationParam::UploadFileSize.getValue(), static_cast<double>(fileSize));
-	// The request pipeline sends this file, and only this one, once the backend has answered.
-	data->SetStringField(OperationParam::UploadLocalPath.getValue(), localPath);
-	_client->sendRequest(new ServerCall(ServiceName::File, ServiceOperation::PrepareUserUpload, data, callback));
+	ServiceRequest()
+		.str(OperationParam::UploadCloudPath, cloudPath)
+		.str(OperationParam::UploadCloudFilename, cloudFilename)
+		.flag(OperationParam::UploadShareable, shareable)
+		.flag(OperationParam::UploadReplaceIfExists, replaceIfExists)
+		.number(OperationParam::UploadFileSize, fileSize)
+		// The request pipeline sends this file, and only this one, once the backend has answered.
+		.str(OperationParam::UploadLocalPath, localPath)
+		.send(_client, ServiceName::File, ServiceOperation::PrepareUserUpload, callback);
 	return true;
 }
 
 void QuarrowFile::listUserFiles(const FString& cloudPath, bool recurse, IServerCallback* callback)
 {
-	TSharedRef<FJsonObject> data = MakeShared<FJsonObject>();
-	if (OperationParam::isOptionalParamValid(cloudPath))
-	{
-		data->SetStringField(OperationParam::UploadCloudPath.getValue(), cloudPath);
-	}
-	data->SetBoolField(OperationParam::UploadRecurse.getValue(), recurse);
-	_client->sendRequest(new ServerCall(ServiceName::File, ServiceOperation::ListUserFiles, data, callback));
+	ServiceRequest()
+		.optStr(OperationParam::UploadCloudPath, cloudPath)
+		.flag(OperationParam::UploadRecurse, recurse)
+		.send(_client, ServiceName::File, ServiceOperation::ListUserFiles, callback);
 }
 
 void QuarrowFile::deleteUserFile(const FString& cloudPath, const FString& cloudFilename, IServerCallback* callback)
 {
-	TSharedRef<FJsonObject> data = MakeShared<FJsonObject>();
-	data->SetStringField(OperationParam::UploadCloudPath.getValue(), cloudPath);
-	data->SetStringField(OperationParam::UploadCloudFilename.getValue(), cloudFilename);
-	_client->sendRequest(new ServerCall(ServiceName::File, ServiceOperation::DeleteUserFiles, data, callback));
+	ServiceRequest()
+		.str(OperationParam::UploadCloudPath, cloudPath)
+		.str(OperationParam::UploadCloudFilename, cloudFilename)
+		.send(_client, ServiceName::File, ServiceOperation::DeleteUserFiles, callback);
 }
 
 void QuarrowFile::deleteUserFiles(const FString& cloudPath, bool recurse, IServerCallback* callback)
 {
-	TSharedRef<FJsonObject> data = MakeShared<FJsonObject>();
-	data->SetStringField(OperationParam::UploadCloudPath.getValue(), cloudPath);
-	data->SetBoolField(OperationParam::UploadRecurse.getValue(), recurse);
-	_client->sendRequest(new ServerCall(ServiceName::File, ServiceOperation::DeleteUserFiles, data, callback));
+	ServiceRequest()
+		.str(OperationParam::UploadCloudPath, cloudPath)
+		.flag(OperationParam::UploadRecurse, recurse)
+		.send(_client, ServiceName::File, ServiceOperation::DeleteUserFiles, callback);
 }
 
 void QuarrowFile::getCDNUrl(const FString& cloudPath, const FString& cloudFileName, IServerCallback* callback)
 {
-	TSharedRef<FJsonObject> data = MakeShared<FJsonObject>();
-	data->SetStringField(OperationParam::UploadCloudPath.getValue(), cloudPath);
-	data->SetStringField(OperationParam::UploadCloudFilename.getValue(), cloudFileName);
-	_client->sendRequest(new ServerCall(ServiceName::File, ServiceOperation::GetCdnUrl, data, callback));
+	ServiceRequest()
+		.str(OperationParam::UploadCloudPath, cloudPath)
+		.str(OperationParam::UploadCloudFilename, cloudFileName)
+		.send(_client, ServiceName::File, ServiceOperation::GetCdnUrl, callback);
 }
 
 void QuarrowFile::cancelUpload(const FString& uploadId)

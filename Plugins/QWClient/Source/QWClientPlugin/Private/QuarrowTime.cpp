@@ -1,9 +1,6 @@
 #include "QuarrowTime.h"
 
-#include "QuarrowClient.h"
-#include "ServerCall.h"
-#include "ServiceName.h"
-#include "ServiceOperation.h"
+#include "ServiceRequest.h"
 
 QuarrowTime::QuarrowTime(QuarrowClient* client)
 	: _client(client)
@@ -12,5 +9,6 @@ QuarrowTime::QuarrowTime(QuarrowClient* client)
 
 void QuarrowTime::readServerTime(IServerCallback* callback)
 {
-	_client->sendRequest(new ServerCall(ServiceName::Time, ServiceOperation::Read, MakeShared<FJsonObject>(), callback));
+	ServiceRequest()
+		.send(_client, ServiceName::Time, ServiceOperation::Read, callback);
 }

@@ -84,8 +84,9 @@ public:
 	double m_lastProgressTime = 0.0;
 	double m_lowRateTime = 0.0;
 	double m_startTime = 0.0;
-	int32 m_bytesTransferred = -1;
-	int32 m_totalBytesToTransfer = -1;
+	// Byte counts in 64 bits; the comms' queries clamp them to 32.
+	int64 m_bytesTransferred = -1;
+	int64 m_totalBytesToTransfer = -1;
 	float m_progress = -1.0f;
 	UploadStatus m_status = UploadStatus::Pending;
 	// The response body once completed; the error JSON of a failure.

@@ -2,16 +2,7 @@
 
 // The Blueprint interface of the Blueprint layer's base, written down by hand as the interface is
 // defined, not taken from the declarations: BlueprintReflectionTests compares the registry with it.
-//
-//   class <name> <class flags> <super>       a reflected class; its functions follow, one a line
-//   <function> <flags> <pin>... [-> <type>]  a Blueprint function, its pins in order, its result
-//   <pin> = <name>:<type>[:cref]             a plain input (Parm and public), or with :cref a
-//                                            constant reference (plus Const, Out, Reference)
-//   delegate <name> <flags> <pin>...         a delegate signature of the package
-//   property <class> <name>:<signature>      a Blueprint-assignable delegate property
-//   struct <name> <field>:<type>...          a structure whose fields Blueprint reads and writes
-//
-// Types are written without spaces ("TMap<FString,FString>").
+// The line format is described in BlueprintTableCheck.h.
 
 inline const char* const BlueprintLayerTable = R"TABLE(
 struct QW_ReturnData ServiceName:FString ServiceOperation:FString StatusCode:int32 ReasonCode:int32

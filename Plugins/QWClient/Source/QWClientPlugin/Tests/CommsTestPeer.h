@@ -34,6 +34,7 @@ public:
 	bool IsAutoReconnectEnabled() const { return Comms.m_isAutoReconnectEnabled; }
 	int32 PendingReconnects() const { return Comms.m_pendingReconnects.Num(); }
 	int32 FileUploads() const { return Comms.m_fileUploads.Num(); }
+	void AddFileUpload(const TSharedRef<QWFileUploader, ESPMode::ThreadSafe>& Upload) { Comms.m_fileUploads.Add(Upload); }
 	// The operations in the queue, oldest first.
 	TArray<FString> QueuedOperations() const
 	{

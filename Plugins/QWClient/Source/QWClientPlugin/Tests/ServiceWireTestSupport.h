@@ -8,10 +8,10 @@
 
 #include "CommsTestSupport.h"
 #include "LocalBackendFixture.h"
-#include "Misc/Base64.h"
 #include "Misc/EngineLoop.h"
 #include "Misc/Guid.h"
 #include "QuarrowAuthentication.h"
+#include "RecordedRequests.h"
 
 #include <gtest/gtest.h>
 
@@ -61,30 +61,6 @@ protected:
 		return FEngineLoop::TickUntil([&]() { Client->runCallbacks(); return Done(); }, Seconds);
 	}
 
-	// The raw bodies of the dispatcher requests recorded since the last clear, each with the
-	// number of messages the backend decoded from it.
-	std::vector<std::pair<std::string, int32>> RecordedBodies() const
-	{
-		std::vector<std::pair<std::string, int32>> Bodies;
-		const QWLocalBackend::HttpResult Answer = backend().control("GET", "/requests?listener=dispatcher");
-		const TSharedPtr<FJsonObject> Root = ParseObject(FString(Answer.body));
-		if (!Root) return Bodies;
-		for (const TSharedPtr<FJsonValue>& Request : Root->GetArrayField(TEXT("requests")))
-		{
-			const TSharedPtr<FJsonObject> Record = Request->AsObject();
-			FString Body;
-			FBase64::Decode(Record->GetStringField(TEXT("body_b64")), Body);
-			const TSharedPtr<FJsonObject>* Packet = nullptr;
-			int32 Messages = -1;
-			if (Record->TryGetObjectField(TEXT("packet"), Packet) && Packet && Packet->IsValid())
-			{
-				Messages = (*Packet)->GetArrayField(TEXT("messages")).Num();
-			}
-			Bodies.emplace_back(ToUtf8(Body), Messages);
-		}
-		return Bodies;
-	}
-
 	void ExpectWire(const std::vector<FWireCase>& Cases)
 	{
 		for (const FWireCase& Case : Cases)
@@ -100,14 +76,7 @@ protected:
 			EXPECT_EQ(ToUtf8(Reports[0].Service), Case.Service);
 			EXPECT_EQ(ToUtf8(Reports[0].Operation), Case.Operation);
 
-			const std::vector<std::pair<std::string, int32>> Bodies = RecordedBodies();
-			ASSERT_EQ(Bodies.size(), 1u);
-			EXPECT_EQ(Bodies[0].second, 1) << "one message in the packet";
-			const std::string Expected = std::string("\"messages\":[{\"service\":\"") + Case.Service + "\",\"operation\":\"" + Case.Operation
-				+ "\",\"data\":" + Case.Data + "}]}";
-			const std::string& Body = Bodies[0].first;
-			const std::string Tail = Body.size() >= Expected.size() ? Body.substr(Body.size() - Expected.size()) : Body;
-			EXPECT_EQ(Tail, Expected) << "body: " << Body;
+			QWRecordedRequests::ExpectOneMessage(backend(), Case.Service, Case.Operation, Case.Data);
 		}
 	}
 

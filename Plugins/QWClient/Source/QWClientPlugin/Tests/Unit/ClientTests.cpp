@@ -214,8 +214,11 @@ TEST_F(ClientTest, UploadUrlIsDerivedFromTheServerUrl)
 	const FCase Cases[] = {
 		{ TEXT("https://h.example/dispatcherv2"), TEXT("https://h.example/uploader") },
 		{ TEXT("https://h.example/DISPATCHERV2"), TEXT("https://h.example/uploader") },
-		{ TEXT("https://h.example/dispatcherv2/"), TEXT("https://h.example/dispatcherv2/uploader") },
+		{ TEXT("https://h.example/dispatcherv2/"), TEXT("https://h.example/uploader") },
+		{ TEXT("https://h.example/DispatcherV2//"), TEXT("https://h.example/uploader") },
+		{ TEXT("https://h.example/api/dispatcherv2"), TEXT("https://h.example/api/uploader") },
 		{ TEXT("https://h.example//"), TEXT("https://h.example/uploader") },
+		{ TEXT("https://h.example/v2"), TEXT("https://h.example/v2/uploader") },
 	};
 	for (const FCase& Case : Cases)
 	{

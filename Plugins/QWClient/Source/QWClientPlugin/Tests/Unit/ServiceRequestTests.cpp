@@ -1,57 +1,51 @@
-// What the player state, time and file services put on the wire: the service, the operation and
-// the request data, keys in order, as the pipeline sends them in a packet (captured from a
-// scripted HTTP request of the pipeline tests); the file service's upload calls; and the time utilities.
+// The services' calls that answer without a request (the file service's missing file and upload
+// queries, the kept user name), the client's service objects, and the time utilities. What every
+// request method sends is checked against the local backend (Tests/Integration/*WireTests.cpp).
 
 #include "CommsTestSupport.h"
 #include "CoreMinimal.h"
-#include "Dom/JsonObject.h"
 #include "IServerCallback.h"
-#include "Policies/CondensedJsonPrintPolicy.h"
+#include "QuarrowAppStore.h"
+#include "QuarrowBlockchain.h"
+#include "QuarrowCampaign.h"
+#include "QuarrowCustomEntity.h"
+#include "QuarrowDataStream.h"
+#include "QuarrowEntity.h"
+#include "QuarrowEvent.h"
 #include "QuarrowFile.h"
+#include "QuarrowGamification.h"
+#include "QuarrowGlobalApp.h"
+#include "QuarrowGlobalEntity.h"
+#include "QuarrowGlobalFile.h"
+#include "QuarrowGlobalStatistics.h"
+#include "QuarrowItemCatalog.h"
+#include "QuarrowMail.h"
+#include "QuarrowPlaybackStream.h"
 #include "QuarrowPlayerState.h"
+#include "QuarrowPlayerStatistics.h"
+#include "QuarrowPlayerStatisticsEvent.h"
+#include "QuarrowProfanity.h"
+#include "QuarrowRedemptionCode.h"
+#include "QuarrowS3Handling.h"
+#include "QuarrowScript.h"
 #include "QuarrowTime.h"
 #include "QuarrowTimeUtils.h"
-#include "ServerCall.h"
-#include "Serialization/JsonReader.h"
-#include "Serialization/JsonSerializer.h"
-#include "Serialization/JsonWriter.h"
+#include "QuarrowUserItems.h"
+#include "QuarrowVirtualCurrency.h"
+#include "ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
-	// The text as it stands inside a JSON string (quotes and backslashes escaped).
-	std::string JsonEscaped(const FString& Text)
-	{
-		std::string Escaped;
-		for (const char C : ToUtf8(Text))
-		{
-			if (C == '"' || C == '\\')
-			{
-				Escaped += '\\';
-			}
-			Escaped += C;
-		}
-		return Escaped;
-	}
-
-	FString Condensed(const TSharedPtr<FJsonObject>& Object)
-	{
-		FString Text;
-		const auto Writer = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text);
-		FJsonSerializer::Serialize(Object.ToSharedRef(), Writer);
-		return Text;
-	}
-
 	class FNoCallback final : public IServerCallback
 	{
 	public:
@@ -79,152 +73,64 @@ namespace
 			CommsTest::TearDown();
 		}
 
-		// Pumps once and gives the one message of the packet that went out, if any.
-		TSharedPtr<FJsonObject> NextMessage()
+		// True when a pump sends a packet.
+		bool PumpSendsSomething()
 		{
 			const int32 Before = Http.Num();
 			Pump();
-			if (Http.Num() == Before)
-			{
-				return nullptr;
-			}
-			const TSharedPtr<FJsonObject> Packet = ParseObject(Http.Last().BodyText());
-			EXPECT_TRUE(Packet.IsValid());
-			if (!Packet.IsValid())
-			{
-				return nullptr;
-			}
-			const TArray<TSharedPtr<FJsonValue>> Messages = Packet->GetArrayField(TEXT("messages"));
-			EXPECT_EQ(Messages.Num(), 1);
-			Http.Last().Answer(200, AnswerOf(TEXT("[{\"status\":200,\"data\":{}}]")));
-			Pump();
-			if (!Client->isAuthenticated())
-			{
-				// A logout or a user deletion ended the session; the next case needs one.
-				Authenticate();
-			}
-			return Messages.Num() == 1 ? Messages[0]->AsObject() : nullptr;
-		}
-
-		FString WriteFile(const std::string& FileName, const std::string& Bytes)
-		{
-			const std::filesystem::path Path = Dir / FileName;
-			std::ofstream(Path, std::ios::binary) << Bytes;
-			return FString(Path.string());
-		}
-
-		struct FCase
-		{
-			const char* Name;
-			std::function<void(IServerCallback*)> Call;
-			const char* Service;
-			const char* Operation;
-			const char* Data;
-		};
-
-		void ExpectRequests(const std::vector<FCase>& Cases)
-		{
-			for (const FCase& Case : Cases)
-			{
-				SCOPED_TRACE(Case.Name);
-				Case.Call(&Callback);
-				const TSharedPtr<FJsonObject> Message = NextMessage();
-				ASSERT_TRUE(Message.IsValid());
-				EXPECT_EQ(ToUtf8(Message->GetStringField(TEXT("service"))), Case.Service);
-				EXPECT_EQ(ToUtf8(Message->GetStringField(TEXT("operation"))), Case.Operation);
-				EXPECT_EQ(ToUtf8(Condensed(Message->GetObjectField(TEXT("data")))), Case.Data);
-			}
+			return Http.Num() != Before;
 		}
 
 		FNoCallback Callback;
 		std::filesystem::path Dir;
 	};
 
-	TEST_F(ServiceRequestTest, PlayerStateRequests)
+	// Every data service of a client is made on first use and is the same object from then on;
+	// another client has its own. (The client deletes them; the sanitizer build sees a leak.)
+	TEST(ClientDataServicesTest, EachIsMadeOnceAndBelongsToItsClient)
 	{
-		QuarrowPlayerState* State = Client->getPlayerStateService();
-		ExpectRequests({
-			{"read, no subtype", [State](IServerCallback* C) { State->readUserState(C, TEXT("")); }, "playerState", "READ", "{}"},
-			{"read, subtype", [State](IServerCallback* C) { State->readUserState(C, TEXT("x")); }, "playerState", "READ", R"({"entitySubType":"x"})"},
-			{"delete", [State](IServerCallback* C) { State->deleteUser(C); }, "playerState", "FULL_PLAYER_RESET", "{}"},
-			{"reset", [State](IServerCallback* C) { State->resetUserState(C); }, "playerState", "GAME_DATA_RESET", "{}"},
-			{"logout", [State](IServerCallback* C) { State->logout(C); }, "playerState", "LOGOUT", "{}"},
-			{"name, empty", [State](IServerCallback* C) { State->updateUserName(TEXT(""), C); }, "playerState", "UPDATE_NAME", "{}"},
-			{"name", [State](IServerCallback* C) { State->updateUserName(TEXT("Ann"), C); }, "playerState", "UPDATE_NAME", R"({"playerName":"Ann"})"},
-			{"summary", [State](IServerCallback* C) { State->updateSummaryFriendData(TEXT("{\"a\":1}"), C); }, "playerState", "UPDATE_SUMMARY",
-				R"({"summaryFriendData":{"a":1}})"},
-			{"summary, array", [State](IServerCallback* C) { State->updateSummaryFriendData(TEXT("[1,2]"), C); }, "playerState", "UPDATE_SUMMARY",
-				R"({"summaryFriendData":null})"},
-			{"attributes, get", [State](IServerCallback* C) { State->getAttributes(C); }, "playerState", "GET_ATTRIBUTES", "{}"},
-			{"attributes, object", [State](IServerCallback* C) { State->updateAttributes(TEXT("{\"k\":\"v\"}"), false, C); }, "playerState",
-				"UPDATE_ATTRIBUTES", R"({"attributes":{"k":"v"},"wipeExisting":false})"},
-			{"attributes, array", [State](IServerCallback* C) { State->updateAttributes(TEXT("[1,2]"), true, C); }, "playerState",
-				"UPDATE_ATTRIBUTES", R"({"attributes":[1,2],"wipeExisting":true})"},
-			{"attributes, bare value", [State](IServerCallback* C) { State->updateAttributes(TEXT("7"), false, C); }, "playerState",
-				"UPDATE_ATTRIBUTES", R"({"attributes":null,"wipeExisting":false})"},
-			{"attributes, remove", [State](IServerCallback* C) { State->removeAttributes({TEXT("a"), TEXT("b")}, C); }, "playerState",
-				"REMOVE_ATTRIBUTES", R"({"attributes":["a","b"]})"},
-			{"attributes, remove none", [State](IServerCallback* C) { State->removeAttributes({}, C); }, "playerState", "REMOVE_ATTRIBUTES",
-				R"({"attributes":[]})"},
-			{"picture", [State](IServerCallback* C) { State->updateUserPictureUrl(TEXT(""), C); }, "playerState", "UPDATE_PICTURE_URL",
-				R"({"playerPictureUrl":""})"},
-			{"e-mail", [State](IServerCallback* C) { State->updateContactEmail(TEXT("a@b.c"), C); }, "playerState", "UPDATE_CONTACT_EMAIL",
-				R"({"contactEmail":"a@b.c"})"},
-			{"status, clear", [State](IServerCallback* C) { State->clearUserStatus(TEXT("vip"), C); }, "playerState", "CLEAR_USER_STATUS",
-				R"({"statusName":"vip"})"},
-			{"status, extend", [State](IServerCallback* C) { State->extendUserStatus(TEXT("vip"), 30, TEXT("nope"), C); }, "playerState",
-				"EXTEND_USER_STATUS", R"({"statusName":"vip","additionalSecs":30,"details":null})"},
-			{"status, get", [State](IServerCallback* C) { State->getUserStatus(TEXT("vip"), C); }, "playerState", "GET_USER_STATUS",
-				R"({"statusName":"vip"})"},
-			{"status, set", [State](IServerCallback* C) { State->setUserStatus(TEXT("vip"), -1, TEXT("{\"d\":true}"), C); }, "playerState",
-				"SET_USER_STATUS", R"({"statusName":"vip","durationSecs":-1,"details":{"d":true}})"},
-			{"time zone", [State](IServerCallback* C) { State->updateTimeZoneOffset(-5, C); }, "playerState", "UPDATE_TIMEZONE_OFFSET",
-				R"({"timeZoneOffset":-5})"},
-			{"language", [State](IServerCallback* C) { State->updateLanguageCode(TEXT("fr"), C); }, "playerState", "UPDATE_LANGUAGE_CODE",
-				R"({"languageCode":"fr"})"},
-		});
-	}
-
-	TEST_F(ServiceRequestTest, TimeRequest)
-	{
-		QuarrowTime Time(Client.get());
-		ExpectRequests({{"read", [&Time](IServerCallback* C) { Time.readServerTime(C); }, "time", "READ", "{}"}});
-	}
-
-	TEST_F(ServiceRequestTest, FileRequests)
-	{
-		QuarrowFile* Files = Client->getFileService();
-		ExpectRequests({
-			{"list, no path", [Files](IServerCallback* C) { Files->listUserFiles(TEXT(""), false, C); }, "file", "LIST_USER_FILES",
-				R"({"recurse":false})"},
-			{"list", [Files](IServerCallback* C) { Files->listUserFiles(TEXT("a/b"), true, C); }, "file", "LIST_USER_FILES",
-				R"({"cloudPath":"a/b","recurse":true})"},
-			{"delete one", [Files](IServerCallback* C) { Files->deleteUserFile(TEXT("p"), TEXT("f.txt"), C); }, "file", "DELETE_USER_FILES",
-				R"({"cloudPath":"p","cloudFilename":"f.txt"})"},
-			{"delete all, no path", [Files](IServerCallback* C) { Files->deleteUserFiles(TEXT(""), true, C); }, "file", "DELETE_USER_FILES",
-				R"({"cloudPath":"","recurse":true})"},
-			{"CDN URL", [Files](IServerCallback* C) { Files->getCDNUrl(TEXT("p"), TEXT("f.txt"), C); }, "file", "GET_CDN_URL",
-				R"({"cloudPath":"p","cloudFilename":"f.txt"})"},
-		});
-	}
-
-	TEST_F(ServiceRequestTest, UploadFilePreparesTheUploadOfAnExistingFile)
-	{
-		const FString Path = WriteFile("save \"1\".bin", std::string(1234, 'z'));
-		const FString Empty = WriteFile("empty.bin", std::string());
-		QuarrowFile* Files = Client->getFileService();
-		const std::string Quoted = JsonEscaped(Path);
-		const std::string EmptyPath = JsonEscaped(Empty);
-		ExpectRequests({
-			{"a file", [&](IServerCallback* C) { EXPECT_TRUE(Files->uploadFile(TEXT("saves"), TEXT("one.bin"), true, false, Path, C)); },
-				"file", "PREPARE_USER_UPLOAD",
-				(R"({"cloudPath":"saves","cloudFilename":"one.bin","shareable":true,"replaceIfExists":false,"fileSize":1234,"localPath":")"
-					+ Quoted + R"("})").c_str()},
-			{"an empty file", [&](IServerCallback* C) { EXPECT_TRUE(Files->uploadFile(TEXT(""), TEXT(""), false, true, Empty, C)); },
-				"file", "PREPARE_USER_UPLOAD",
-				(R"({"cloudPath":"","cloudFilename":"","shareable":false,"replaceIfExists":true,"fileSize":0,"localPath":")"
-					+ EmptyPath + R"("})").c_str()},
-		});
+		QuarrowClient First;
+		QuarrowClient Second;
+		using FAccessor = std::function<const void*(QuarrowClient&)>;
+		const std::vector<std::pair<const char*, FAccessor>> Accessors = {
+			{ "player state", [](QuarrowClient& C) { return static_cast<const void*>(C.getPlayerStateService()); } },
+			{ "gamification", [](QuarrowClient& C) { return static_cast<const void*>(C.getGamificationService()); } },
+			{ "global entity", [](QuarrowClient& C) { return static_cast<const void*>(C.getGlobalEntityService()); } },
+			{ "global statistics", [](QuarrowClient& C) { return static_cast<const void*>(C.getGlobalStatisticsService()); } },
+			{ "entity", [](QuarrowClient& C) { return static_cast<const void*>(C.getEntityService()); } },
+			{ "player statistics", [](QuarrowClient& C) { return static_cast<const void*>(C.getPlayerStatisticsService()); } },
+			{ "time", [](QuarrowClient& C) { return static_cast<const void*>(C.getTimeService()); } },
+			{ "statistics events", [](QuarrowClient& C) { return static_cast<const void*>(C.getPlayerStatisticsEventService()); } },
+			{ "item catalog", [](QuarrowClient& C) { return static_cast<const void*>(C.getItemCatalogService()); } },
+			{ "user items", [](QuarrowClient& C) { return static_cast<const void*>(C.getUserItemsService()); } },
+			{ "event", [](QuarrowClient& C) { return static_cast<const void*>(C.getEventService()); } },
+			{ "s3 handling", [](QuarrowClient& C) { return static_cast<const void*>(C.getS3HandlingService()); } },
+			{ "script", [](QuarrowClient& C) { return static_cast<const void*>(C.getScriptService()); } },
+			{ "global app", [](QuarrowClient& C) { return static_cast<const void*>(C.getGlobalAppService()); } },
+			{ "playback stream", [](QuarrowClient& C) { return static_cast<const void*>(C.getPlaybackStreamService()); } },
+			{ "redemption code", [](QuarrowClient& C) { return static_cast<const void*>(C.getRedemptionCodeService()); } },
+			{ "data stream", [](QuarrowClient& C) { return static_cast<const void*>(C.getDataStreamService()); } },
+			{ "profanity", [](QuarrowClient& C) { return static_cast<const void*>(C.getProfanityService()); } },
+			{ "file", [](QuarrowClient& C) { return static_cast<const void*>(C.getFileService()); } },
+			{ "mail", [](QuarrowClient& C) { return static_cast<const void*>(C.getMailService()); } },
+			{ "global file", [](QuarrowClient& C) { return static_cast<const void*>(C.getGlobalFileService()); } },
+			{ "custom entity", [](QuarrowClient& C) { return static_cast<const void*>(C.getCustomEntityService()); } },
+			{ "virtual currency", [](QuarrowClient& C) { return static_cast<const void*>(C.getVirtualCurrencyService()); } },
+			{ "app store", [](QuarrowClient& C) { return static_cast<const void*>(C.getAppStoreService()); } },
+			{ "blockchain", [](QuarrowClient& C) { return static_cast<const void*>(C.getBlockchainService()); } },
+			{ "campaign", [](QuarrowClient& C) { return static_cast<const void*>(C.getCampaignService()); } },
+		};
+		std::vector<const void*> Made;
+		for (const auto& [Name, Get] : Accessors)
+		{
+			SCOPED_TRACE(Name);
+			const void* Service = Get(First);
+			ASSERT_NE(Service, nullptr);
+			EXPECT_EQ(Get(First), Service);
+			EXPECT_NE(Get(Second), Service);
+			for (const void* Other : Made) EXPECT_NE(Other, Service);
+			Made.push_back(Service);
+		}
 	}
 
 	TEST_F(ServiceRequestTest, UploadFileOfAMissingFileSendsNothing)
@@ -234,7 +140,7 @@ namespace
 		QuarrowFile* Files = Client->getFileService();
 		EXPECT_FALSE(Files->uploadFile(TEXT("p"), TEXT("f"), false, false, TEXT(""), &Callback));
 		EXPECT_FALSE(Files->uploadFile(TEXT("p"), TEXT("f"), false, false, Missing, &Callback));
-		EXPECT_FALSE(NextMessage().IsValid());
+		EXPECT_FALSE(PumpSendsSomething());
 
 		EXPECT_EQ(Logs.Count(TEXT("LogTemp"), ELogVerbosity::Error, TEXT("Failed uploading file at '': File not found\n")), 1);
 		EXPECT_EQ(Logs.Count(TEXT("LogTemp"), ELogVerbosity::Error, FString::Printf(TEXT("Failed uploading file at '%s': File not found\n"), *Missing)), 1);
@@ -254,42 +160,12 @@ namespace
 		QuarrowPlayerState* State = Client->getPlayerStateService();
 		State->setUserName(TEXT("Bea"));
 		EXPECT_EQ(ToUtf8(State->getUserName()), "Bea");
-		EXPECT_FALSE(NextMessage().IsValid());
+		EXPECT_FALSE(PumpSendsSomething());
 		EXPECT_EQ(Client->getPlayerStateService(), State);
 	}
 
 	// ---------------------------------------------------------------------------------------------
 	// Time utilities
-
-	// Sets the time zone of this process for one test.
-	class ScopedTimeZone
-	{
-	public:
-		explicit ScopedTimeZone(const char* Zone)
-		{
-			if (const char* Old = std::getenv("TZ"))
-			{
-				Previous = Old;
-			}
-			::setenv("TZ", Zone, 1);
-			::tzset();
-		}
-		~ScopedTimeZone()
-		{
-			if (Previous)
-			{
-				::setenv("TZ", Previous->c_str(), 1);
-			}
-			else
-			{
-				::unsetenv("TZ");
-			}
-			::tzset();
-		}
-
-	private:
-		std::optional<std::string> Previous;
-	};
 
 	TEST(TimeUtilsTest, MillisecondsSinceTheEpoch)
 	{
@@ -327,6 +203,9 @@ namespace
 			{"NST3:30", -3.5f},
 			{"LINT-14", 14.0f},
 			{"HST10", -10.0f},
+			// Offsets with seconds: whole hours and minutes, the seconds dropped.
+			{"XST-5:30:40", 5.5f},
+			{"YST3:30:40", -3.5f},
 		};
 		for (const FCase& Case : Cases)
 		{
@@ -349,6 +228,49 @@ namespace
 			EXPECT_EQ(QuarrowTimeUtils::UTCTimeToLocalTime(Moment), FDateTime(2023, 6, 1, 8, 30, 0));
 			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(Moment), FDateTime(2023, 6, 1, 15, 30, 0));
 			EXPECT_EQ(QuarrowTimeUtils::UTCTimeToLocalTime(QuarrowTimeUtils::LocalTimeToUTCTime(Moment)), Moment);
+		}
+	}
+
+	// The zone's offset at the date converted, whatever the offset is today: winter and summer
+	// dates of zones with daylight saving, west and east of UTC.
+	TEST(TimeUtilsTest, ConversionsUseTheOffsetOfTheZoneAtTheDate)
+	{
+		struct FCase
+		{
+			const char* Zone;
+			FDateTime Utc;
+			FDateTime Local;
+		};
+		const FCase Cases[] = {
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 1, 15, 12, 0, 0), FDateTime(2023, 1, 15, 7, 0, 0) },
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 7, 15, 12, 0, 0), FDateTime(2023, 7, 15, 8, 0, 0) },
+			{ "CET-1CEST,M3.5.0,M10.5.0/3", FDateTime(2023, 1, 15, 12, 0, 0), FDateTime(2023, 1, 15, 13, 0, 0) },
+			{ "CET-1CEST,M3.5.0,M10.5.0/3", FDateTime(2023, 7, 15, 12, 0, 0), FDateTime(2023, 7, 15, 14, 0, 0) },
+			// Just either side of a change of the clocks (2023-03-12 07:00 UTC in the first zone).
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 3, 12, 6, 59, 59), FDateTime(2023, 3, 12, 1, 59, 59) },
+			{ "EST5EDT,M3.2.0,M11.1.0", FDateTime(2023, 3, 12, 7, 0, 0), FDateTime(2023, 3, 12, 3, 0, 0) },
+			// An offset with seconds is applied whole.
+			{ "XST-5:30:40", FDateTime(2023, 7, 15, 12, 0, 0), FDateTime(2023, 7, 15, 17, 30, 40) },
+		};
+		for (const FCase& Case : Cases)
+		{
+			SCOPED_TRACE(Case.Zone + std::string(" ") + ToUtf8(Case.Utc.ToString()));
+			ScopedTimeZone Zone(Case.Zone);
+			EXPECT_EQ(QuarrowTimeUtils::UTCTimeToLocalTime(Case.Utc), Case.Local);
+			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(Case.Local), Case.Utc);
+		}
+	}
+
+	// Local times the clocks skipped take the offset before the change, so they land just after it.
+	TEST(TimeUtilsTest, SkippedLocalTimesTakeTheOffsetBeforeTheChange)
+	{
+		{
+			ScopedTimeZone Zone("EST5EDT,M3.2.0,M11.1.0");
+			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(FDateTime(2023, 3, 12, 2, 30, 0)), FDateTime(2023, 3, 12, 7, 30, 0));
+		}
+		{
+			ScopedTimeZone Zone("CET-1CEST,M3.5.0,M10.5.0/3");
+			EXPECT_EQ(QuarrowTimeUtils::LocalTimeToUTCTime(FDateTime(2023, 3, 26, 2, 30, 0)), FDateTime(2023, 3, 26, 1, 30, 0));
 		}
 	}
 }

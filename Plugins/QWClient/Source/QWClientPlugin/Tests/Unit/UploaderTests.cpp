@@ -4,11 +4,14 @@
 
 #include "QWFileUploader.h"
 
+#include "CommsTestPeer.h"
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
 #include "HAL/PlatformTime.h"
 #include "HttpModule.h"
 #include "JsonUtil.h"
+#include "QuarrowClient.h"
+#include "QuarrowFile.h"
 #include "QuarrowWrapper.h"
 
 #include <gtest/gtest.h>
@@ -548,5 +551,42 @@ namespace
 	{
 		EXPECT_EQ(ToUtf8(QWFileUploader::BuildUploadRequestUrl(TEXT("https://h/uploader"), TEXT("id/1?"), TEXT("s=1&x"))),
 			"https://h/uploader?uploadId=id%2F1%3F&sessionId=s%3D1%26x");
+	}
+
+	int64 Gibibytes(int64 Count) { return Count << 30; }
+
+	// Past 2 GiB the record keeps whole byte counts: the progress and the transfer rate come
+	// from them, so a fast transfer is not taken for a stalled one.
+	TEST_F(UploaderTest, ByteCountsPastTwoGibibytesStayWhole)
+	{
+		FUploaderRef Uploader = StartUpload(std::string(1000, 'x'), false, 5, 1000, 1000);
+		Uploader->m_totalBytesToTransfer = Gibibytes(6); // as large a file as a streamed body would allow
+		const uint64 Half = static_cast<uint64>(Gibibytes(3));
+		for (uint64 Step = 0; Step < 4; ++Step)
+		{
+			Clock.Advance(3.0);
+			Request().DeliverProgress(Half + Step * 3000000); // 1 MB/s
+		}
+		EXPECT_EQ(Uploader->m_bytesTransferred, static_cast<int64>(Half + 9000000));
+		EXPECT_NEAR(Uploader->m_progress, 0.5f, 0.002f);
+		EXPECT_EQ(Uploader->m_status, QWFileUploader::UploadStatus::Uploading);
+	}
+
+	// The comms' and the file service's 32-bit queries answer the largest int32 for larger counts.
+	TEST_F(UploaderTest, ThirtyTwoBitQueriesClampLargerCounts)
+	{
+		QuarrowClient Client;
+		FUploaderRef Upload = MakeUploader();
+		Upload->m_uploadId = TEXT("BIG");
+		Upload->m_totalBytesToTransfer = Gibibytes(6);
+		Upload->m_bytesTransferred = Gibibytes(3);
+		Upload->m_progress = 0.5f;
+		FQuarrowCommsTestPeer(*Client.getComms()).AddFileUpload(Upload);
+		QuarrowFile* Files = Client.getFileService();
+		EXPECT_EQ(Files->getUploadTotalBytesToTransfer(TEXT("big")), 2147483647);
+		EXPECT_EQ(Files->getUploadBytesTransferred(TEXT("BIG")), 2147483647);
+		EXPECT_EQ(Files->getUploadProgress(TEXT("BIG")), 0.5f);
+		Upload->m_bytesTransferred = 123;
+		EXPECT_EQ(Files->getUploadBytesTransferred(TEXT("BIG")), 123);
 	}
 }
