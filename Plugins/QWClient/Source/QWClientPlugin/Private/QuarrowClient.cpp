@@ -27,6 +27,7 @@
 #include "QuarrowGroupFile.h"
 #include "QuarrowIdentity.h"
 #include "QuarrowItemCatalog.h"
+#include "QuarrowLobby.h"
 #include "QuarrowLeaderboard.h"
 #include "QuarrowMail.h"
 #include "QuarrowMatchmaking.h"
@@ -39,6 +40,7 @@
 #include "QuarrowPresence.h"
 #include "QuarrowProfanity.h"
 #include "QuarrowPushNotification.h"
+#include "QuarrowRTT.h"
 #include "QuarrowRTTComms.h"
 #include "QuarrowRedemptionCode.h"
 #include "QuarrowRelayComms.h"
@@ -273,6 +275,8 @@ QuarrowClient::~QuarrowClient()
 	DeleteService(m_blockchainService);
 	DeleteService(m_groupFileService);
 	DeleteService(m_campaignService);
+	DeleteService(m_rttService);
+	DeleteService(m_lobbyService);
 	DeleteService(m_relayService);
 }
 
@@ -450,9 +454,10 @@ void QuarrowClient::overrideLanguageCode(const FString& languageCode)
 
 namespace
 {
-	// Every service object is made on first use and lives as long as the client.
-	template <typename ServiceType, typename... Args>
-	ServiceType* GetOrCreateService(ServiceType*& slot, Args... args)
+	// Every service object is made on first use (with the arguments its constructor takes,
+	// normally the client) and lives as long as the client.
+	template <typename ServiceType, typename... ArgTypes>
+	ServiceType* GetOrCreateService(ServiceType*& slot, ArgTypes... args)
 	{
 		if (!slot)
 		{
@@ -502,6 +507,9 @@ QuarrowMessaging* QuarrowClient::getMessagingService() { return GetOrCreateServi
 QuarrowBlockchain* QuarrowClient::getBlockchainService() { return GetOrCreateService(m_blockchainService, this); }
 QuarrowGroupFile* QuarrowClient::getGroupFileService() { return GetOrCreateService(m_groupFileService, this); }
 QuarrowCampaign* QuarrowClient::getCampaignService() { return GetOrCreateService(m_campaignService, this); }
+QuarrowLobby* QuarrowClient::getLobbyService() { return GetOrCreateService(m_lobbyService, this); }
+
+QuarrowRTT* QuarrowClient::getRTTService() { return GetOrCreateService(m_rttService, m_rttComms, this); }
 
 QuarrowRelay* QuarrowClient::getRelayService() { return GetOrCreateService(m_relayService, this, m_relayComms); }
 

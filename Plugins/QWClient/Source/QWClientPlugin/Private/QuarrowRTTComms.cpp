@@ -1,18 +1,630 @@
 #include "QuarrowRTTComms.h"
 
+#include "BlueprintProxies/QWBlueprintRTTCallProxyBase.h"
+#include "BlueprintProxies/QWRTTCommsProxy.h"
+#include "BlueprintProxies/QWRTTProxy.h"
+#include "Dom/JsonValue.h"
+#include "GenericPlatform/GenericPlatformHttp.h"
+#include "HAL/PlatformTime.h"
+#include "JsonUtil.h"
+#include "QWClientPlugin.h"
+#include "QuarrowAuthentication.h"
+#include "QuarrowClient.h"
+#include "QuarrowWrapper.h"
+#include "ServerCall.h"
+#include "ServiceName.h"
+#include "ServiceOperation.h"
+#include "UObject/Package.h"
+#include "UObject/UObjectGlobals.h"
+#include "WinWebSocketBase.h"
+
+#include <cmath>
+#include <utility>
+
+namespace
+{
+	// The link's own protocol words, compared without regard to case.
+	const TCHAR* const OpConnect = TEXT("connect");
+	const TCHAR* const OpHeartbeat = TEXT("HEARTBEAT");
+	const TCHAR* const OpDisconnect = TEXT("disconnect");
+	const TCHAR* const OpError = TEXT("error");
+	const TCHAR* const Mask = TEXT("****");
+
+	const int32 LinkStatus = 400;
+	const int32 LinkReason = -1;
+	const int32 InnerStatus = 403;
+	const int32 LostReason = 90300;
+	const int32 DisabledReason = 80300;
+	const int32 BeforeAuthStatus = 403;
+	const int32 BeforeAuthReason = 90600;
+	const TCHAR* const CouldNotConnect = TEXT("Could not connect at this time");
+	const TCHAR* const BeforeAuthText = TEXT("EnableRTT Called before calling Authenticate Request. Disabling RTT.");
+	const TCHAR* const NoEndpointText = TEXT("No RTT endpoint with protocol ws and ssl true in the connection answer");
+
+	TSharedPtr<FJsonValue> ValueOrNull(const TSharedPtr<FJsonValue>& value)
+	{
+		return value.IsValid() ? value : TSharedPtr<FJsonValue>(MakeShared<FJsonValueNull>());
+	}
+
+	FString LowerServiceOfLink() { return ServiceName::RTTRegistration.getValue().ToLower(); }
+
+	// "service", "operation" and "data" of a message: missing texts count as empty, a "data"
+	// that is not an object as absent.
+	void ReadMessage(const FJsonObject& message, FString& service, FString& operation, TSharedPtr<FJsonObject>& data)
+	{
+		message.TryGetStringField(TEXT("service"), service);
+		message.TryGetStringField(TEXT("operation"), operation);
+		const TSharedPtr<FJsonObject>* found = nullptr;
+		data = message.TryGetObjectField(TEXT("data"), found) && found ? *found : nullptr;
+	}
+}
+
+UClass* QuarrowRTTComms::s_webSocketClass = nullptr;
+
+// The callback of one registration request: its reply reaches the link only while the attempt
+// that sent it is still the link's current one. It frees itself after its reply; the link frees
+// those that never get one.
+class QuarrowRTTComms::FRegistrationCall final : public IServerCallback
+{
+public:
+	FRegistrationCall(QuarrowRTTComms* comms, uint32 attempt) : m_comms(comms), m_attempt(attempt) {}
+
+	void serverCallback(ServiceName serviceName, ServiceOperation serviceOperation, const FString& jsonData) override
+	{
+		if (m_comms->registrationReplied(this, m_attempt))
+		{
+			m_comms->serverCallback(serviceName, serviceOperation, jsonData);
+		}
+		delete this;
+	}
+
+	void serverError(ServiceName serviceName, ServiceOperation serviceOperation, int statusCode, int reasonCode,
+		const FString& jsonError) override
+	{
+		if (m_comms->registrationReplied(this, m_attempt))
+		{
+			m_comms->serverError(serviceName, serviceOperation, statusCode, reasonCode, jsonError);
+		}
+		delete this;
+	}
+
+private:
+	QuarrowRTTComms* m_comms;
+	uint32 m_attempt;
+};
+
 QuarrowRTTComms::QuarrowRTTComms(QuarrowClient* client)
 	: m_client(client)
+	, m_disconnectJson(MakeShared<FJsonObject>())
+	, m_lastTime(FPlatformTime::Seconds())
 {
 }
 
-QuarrowRTTComms::~QuarrowRTTComms() = default;
-
-void QuarrowRTTComms::RunCallbacks()
+QuarrowRTTComms::~QuarrowRTTComms()
 {
-	// No connection is ever opened yet, so there is nothing to poll.
+	disconnect();
+	deregisterAllRTTCallbacks();
+	for (FRegistrationCall* call : m_registrations)
+	{
+		delete call;
+	}
+	m_registrations.Empty();
+}
+
+void QuarrowRTTComms::SetWebSocketClassForTests(UClass* webSocketClass)
+{
+	s_webSocketClass = webSocketClass;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enable, disable, pump, teardown
+
+void QuarrowRTTComms::requestClientConnection(IServerCallback* callback)
+{
+	m_client->sendRequest(new ServerCall(ServiceName::RTTRegistration, ServiceOperation::RequestClientConnection, MakeShared<FJsonObject>(), callback));
+}
+
+void QuarrowRTTComms::enableRTT(QWRTTConnectionType connectionType, UQWRTTProxy* proxy)
+{
+	if (m_connectionStatus < QWRTTConnectionStatus::DISCONNECTED)
+	{
+		return;
+	}
+	if (m_rttProxy && m_rttProxy != proxy)
+	{
+		// Nothing reports to the replaced proxy any more.
+		releaseProxy();
+	}
+	m_rttProxy = proxy;
+	m_connectionType = connectionType;
+	if (!m_client->isAuthenticated() || m_client->isKillSwitchEngaged())
+	{
+		m_enableBeforeAuthPending = true;
+		return;
+	}
+	m_enableBeforeAuthPending = false;
+	m_disconnectRequested = false;
+	FRegistrationCall* call = new FRegistrationCall(this, m_attempt);
+	m_registrations.Add(call);
+	requestClientConnection(call);
+	m_connectionStatus = QWRTTConnectionStatus::CONNECTING;
+}
+
+bool QuarrowRTTComms::registrationReplied(FRegistrationCall* call, uint32 attempt)
+{
+	m_registrations.RemoveSingle(call);
+	return attempt == m_attempt;
 }
 
 void QuarrowRTTComms::disableRTT()
 {
-	// Never connected: already disconnected, nothing to close or report.
+	if (m_connectionStatus < QWRTTConnectionStatus::DISCONNECTED)
+	{
+		linkEvent(OpDisconnect, DisabledReason, TEXT("DisableRTT Called"));
+	}
+}
+
+void QuarrowRTTComms::RunCallbacks()
+{
+	if (m_connectionStatus == QWRTTConnectionStatus::CONNECTED)
+	{
+		const double now = FPlatformTime::Seconds();
+		m_idleTime += now - m_lastTime;
+		m_lastTime = now;
+		if (m_heartbeatSent && m_idleTime >= m_heartbeatReplyWait)
+		{
+			if (!m_heartbeatReplied)
+			{
+				UE_LOG(LogQuarrowComms, Log, TEXT("RTT: lost heartbeat %f idle"), m_idleTime);
+				linkEvent(OpDisconnect, LostReason, CouldNotConnect);
+			}
+			m_heartbeatSent = false;
+		}
+		if (m_idleTime >= m_heartbeatSeconds && !m_disconnectRequested)
+		{
+			m_idleTime = 0.0;
+			m_heartbeatReplied = false;
+			m_heartbeatSent = true;
+			const TSharedRef<FJsonObject> heartbeat = MakeShared<FJsonObject>();
+			heartbeat->SetStringField(TEXT("service"), ServiceName::RTT.getValue());
+			heartbeat->SetStringField(TEXT("operation"), OpHeartbeat);
+			heartbeat->SetField(TEXT("data"), MakeShared<FJsonValueNull>());
+			if (m_webSocket)
+			{
+				m_webSocket->SendText(JsonUtil::jsonValueToString(heartbeat));
+			}
+		}
+	}
+
+	if (m_enableBeforeAuthPending)
+	{
+		m_enableBeforeAuthPending = false;
+		if (m_client->isAuthenticated() && !m_client->isKillSwitchEngaged())
+		{
+			// Authenticated since the enable: the enable goes ahead now.
+			UQWRTTProxy* proxy = m_rttProxy;
+			enableRTT(m_connectionType, proxy);
+			return;
+		}
+		if (m_client->isLoggingEnabled())
+		{
+			UE_LOG(LogQuarrowComms, Log, TEXT("RTT: EnableRTT Called before calling Authenticate Request. Disabling RTT."));
+		}
+		if (m_rttProxy)
+		{
+			m_rttProxy->serverError(ServiceName::RTTRegistration, ServiceOperation::Connect, BeforeAuthStatus, BeforeAuthReason, BeforeAuthText);
+		}
+		return;
+	}
+
+	if (m_disconnectRequested)
+	{
+		disconnect();
+	}
+}
+
+void QuarrowRTTComms::disconnect()
+{
+	m_connectionStatus = QWRTTConnectionStatus::DISCONNECTING;
+	if (m_webSocket && m_commsProxy)
+	{
+		m_commsProxy->RemoveFromRoot();
+		// Callbacks go first, so closing produces no event of its own.
+		m_webSocket->ResetCallbacks();
+		m_webSocket->Close();
+		m_webSocket->RemoveFromRoot();
+	}
+	if (m_commsProxy)
+	{
+		m_commsProxy->SetRTTComms(nullptr);
+		m_commsProxy->ConditionalBeginDestroy();
+		m_commsProxy = nullptr;
+	}
+	if (m_webSocket)
+	{
+		m_webSocket->ResetCallbacks();
+		m_webSocket->RemoveFromRoot();
+		m_webSocket->ConditionalBeginDestroy();
+		m_webSocket = nullptr;
+	}
+	m_connectionId.Empty();
+	m_eventServer.Empty();
+	m_disconnectRequested = false;
+	m_enableBeforeAuthPending = false;
+	m_heartbeatReplied = true;
+	m_heartbeatSent = false;
+	m_idleTime = 0.0;
+	// Replies of registrations sent before now belong to no attempt.
+	++m_attempt;
+	m_connectionStatus = QWRTTConnectionStatus::DISCONNECTED;
+	releaseProxy();
+}
+
+void QuarrowRTTComms::releaseProxy()
+{
+	if (m_rttProxy)
+	{
+		UQWRTTProxy* proxy = m_rttProxy;
+		m_rttProxy = nullptr;
+		proxy->RemoveFromRoot();
+		proxy->ConditionalBeginDestroy();
+	}
+}
+
+void QuarrowRTTComms::setHeartbeatSeconds(double seconds)
+{
+	if (!(seconds >= 1.0))
+	{
+		return;
+	}
+	m_heartbeatSeconds = seconds;
+	if (m_heartbeatReplyWait > m_heartbeatSeconds)
+	{
+		m_heartbeatReplyWait = m_heartbeatSeconds;
+	}
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reports
+
+void QuarrowRTTComms::reportSuccess(const FString& jsonData)
+{
+	if (m_rttProxy)
+	{
+		m_rttProxy->serverCallback(ServiceName::RTTRegistration, ServiceOperation::Connect, jsonData);
+	}
+}
+
+void QuarrowRTTComms::reportFailure(const ServiceName& service, const ServiceOperation& operation, int32 status, int32 reason, const FString& json)
+{
+	if (m_disconnectRequested)
+	{
+		// The link is already going down and has said why.
+		return;
+	}
+	if (m_rttProxy)
+	{
+		m_rttProxy->serverError(service, operation, status, reason, json);
+	}
+}
+
+void QuarrowRTTComms::linkEvent(const FString& operation, int32 reason, const FString& message)
+{
+	processRegisteredListeners(LowerServiceOfLink(), operation, UQuarrowWrapper::buildErrorJson(InnerStatus, reason, message));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration reply
+
+void QuarrowRTTComms::serverCallback(ServiceName, ServiceOperation, const FString& jsonData)
+{
+	if (m_connectionStatus != QWRTTConnectionStatus::CONNECTING || m_webSocket)
+	{
+		return;
+	}
+	const TSharedPtr<FJsonObject> reply = JsonUtil::jsonStringToValue(jsonData);
+	const TSharedPtr<FJsonObject>* data = nullptr;
+	const TArray<TSharedPtr<FJsonValue>>* endpoints = nullptr;
+	m_endpoint.Reset();
+	if (reply && reply->TryGetObjectField(TEXT("data"), data) && data && (*data)->TryGetArrayField(TEXT("endpoints"), endpoints))
+	{
+		const TSharedPtr<FJsonObject>* auth = nullptr;
+		m_auth = (*data)->TryGetObjectField(TEXT("auth"), auth) && auth ? *auth : MakeShared<FJsonObject>();
+		for (const TSharedPtr<FJsonValue>& value : *endpoints)
+		{
+			const TSharedPtr<FJsonObject> endpoint = value.IsValid() ? value->AsObject() : nullptr;
+			FString protocol;
+			if (!endpoint || !endpoint->TryGetStringField(TEXT("protocol"), protocol) || !protocol.Equals(TEXT("ws"), ESearchCase::IgnoreCase))
+			{
+				continue;
+			}
+			// The first "ws" endpoint decides: usable only over TLS.
+			bool ssl = false;
+			if (endpoint->TryGetBoolField(TEXT("ssl"), ssl) && ssl)
+			{
+				m_endpoint = endpoint;
+			}
+			break;
+		}
+	}
+	if (!m_endpoint.IsValid())
+	{
+		linkEvent(OpDisconnect, LostReason, NoEndpointText);
+		return;
+	}
+	startWebSocket();
+}
+
+void QuarrowRTTComms::serverError(ServiceName serviceName, ServiceOperation serviceOperation, int statusCode, int reasonCode,
+	const FString& jsonError)
+{
+	reportFailure(serviceName, serviceOperation, statusCode, reasonCode, jsonError);
+	requestTeardown();
+}
+
+FString QuarrowRTTComms::buildUrl(bool maskValues) const
+{
+	// The endpoint rule takes only "ssl" true endpoints; the scheme still follows the endpoint.
+	FString url = FString(m_endpoint->GetBoolField(TEXT("ssl")) ? TEXT("wss://") : TEXT("ws://")) + m_endpoint->GetStringField(TEXT("host")) + TEXT(":");
+	url += FString::Printf(TEXT("%lld"), static_cast<long long>(std::trunc(m_endpoint->GetNumberField(TEXT("port")))));
+	url += TEXT("/?");
+	bool first = true;
+	for (const TPair<FString, TSharedPtr<FJsonValue>>& pair : m_auth->Values)
+	{
+		if (!first)
+		{
+			url += TEXT("&");
+		}
+		first = false;
+		const FString value = pair.Value.IsValid() ? pair.Value->AsString() : FString();
+		url += FPlatformHttp::UrlEncode(pair.Key) + TEXT("=") + (maskValues ? FString(Mask) : FPlatformHttp::UrlEncode(value));
+	}
+	return url;
+}
+
+void QuarrowRTTComms::startWebSocket()
+{
+	const FString url = buildUrl(false);
+	UE_LOG(LogQuarrowComms, Log, TEXT("Setting up web socket with url %s "), *buildUrl(true));
+	m_idleTime = 0.0;
+	if (!m_commsProxy)
+	{
+		m_commsProxy = NewObject<UQWRTTCommsProxy>(GetTransientPackage());
+		m_commsProxy->AddToRoot();
+		m_commsProxy->SetRTTComms(this);
+	}
+	if (m_webSocket)
+	{
+		return;
+	}
+	m_webSocket = s_webSocketClass ? NewObject<UWinWebSocketBase>(GetTransientPackage(), s_webSocketClass)
+								   : NewObject<UWinWebSocketBase>(GetTransientPackage());
+	m_webSocket->AddToRoot();
+	m_webSocket->OnConnectError.AddDynamic(m_commsProxy, &UQWRTTCommsProxy::WebSocket_OnError);
+	m_webSocket->OnClosed.AddDynamic(m_commsProxy, &UQWRTTCommsProxy::WebSocket_OnClose);
+	m_webSocket->OnConnectComplete.AddDynamic(m_commsProxy, &UQWRTTCommsProxy::Websocket_OnOpen);
+	m_webSocket->OnReceiveData.AddDynamic(m_commsProxy, &UQWRTTCommsProxy::WebSocket_OnMessage);
+	UWinWebSocketBase* webSocket = m_webSocket;
+	webSocket->SetupSocket(url, m_client);
+	// A setup failure may already have been reported; connecting is then a no-op.
+	if (m_webSocket == webSocket)
+	{
+		webSocket->Connect();
+	}
+}
+
+// ---------------------------------------------------------------------------------------------
+// WebSocket events
+
+void QuarrowRTTComms::websocket_OnOpen()
+{
+	m_websocketStatus = QWWebsocketStatus::OPEN;
+	const TSharedRef<FJsonObject> system = MakeShared<FJsonObject>();
+	system->SetStringField(TEXT("platform"), m_client->getReleasePlatform());
+	system->SetStringField(TEXT("protocol"), TEXT("ws"));
+	const TSharedRef<FJsonObject> data = MakeShared<FJsonObject>();
+	data->SetStringField(TEXT("appId"), m_client->getAppId());
+	data->SetStringField(TEXT("sessionId"), m_client->getSessionId());
+	data->SetStringField(TEXT("profileId"), m_client->getAuthenticationService()->getProfileId());
+	data->SetObjectField(TEXT("system"), system);
+	data->SetObjectField(TEXT("auth"), m_auth.IsValid() ? m_auth : MakeShared<FJsonObject>());
+	const TSharedRef<FJsonObject> message = MakeShared<FJsonObject>();
+	message->SetStringField(TEXT("service"), ServiceName::RTT.getValue());
+	message->SetStringField(TEXT("operation"), ServiceOperation::Connect.getValue());
+	message->SetObjectField(TEXT("data"), data);
+	if (!m_webSocket)
+	{
+		return;
+	}
+	m_webSocket->SendText(JsonUtil::jsonValueToString(message));
+	if (m_client->isLoggingEnabled())
+	{
+		// The log copy carries neither the session id nor the auth values.
+		const TSharedRef<FJsonObject> maskedAuth = MakeShared<FJsonObject>();
+		for (const TPair<FString, TSharedPtr<FJsonValue>>& pair : data->GetObjectField(TEXT("auth"))->Values)
+		{
+			maskedAuth->SetStringField(pair.Key, Mask);
+		}
+		data->SetStringField(TEXT("sessionId"), Mask);
+		data->SetObjectField(TEXT("auth"), maskedAuth);
+		UE_LOG(LogQuarrowComms, Log, TEXT("RTT SEND:  %s"), *JsonUtil::jsonValueToString(message));
+	}
+}
+
+void QuarrowRTTComms::webSocket_OnClose()
+{
+	if (m_client->isLoggingEnabled())
+	{
+		UE_LOG(LogQuarrowComms, Log, TEXT("Connection closed"));
+		if (m_disconnectRequested)
+		{
+			UE_LOG(LogQuarrowComms, Log, TEXT("RTT: Disconnect %s"), *JsonUtil::jsonValueToString(m_disconnectJson.ToSharedRef()));
+		}
+	}
+	m_websocketStatus = QWWebsocketStatus::CLOSED;
+	linkEvent(OpError, LostReason, CouldNotConnect);
+}
+
+void QuarrowRTTComms::webSocket_OnError(const FString& error)
+{
+	if (m_client->isLoggingEnabled())
+	{
+		UE_LOG(LogQuarrowComms, Log, TEXT("Error: %s"), *error);
+	}
+	m_websocketStatus = QWWebsocketStatus::SOCKETERROR;
+	linkEvent(OpDisconnect, LostReason, error);
+}
+
+void QuarrowRTTComms::webSocket_OnMessage(const TArray<uint8>& data)
+{
+	m_websocketStatus = QWWebsocketStatus::MESSAGE;
+	// Decoded straight into the text: a large event is not copied on the way.
+	onRecv(FromUtf8(reinterpret_cast<const char*>(data.GetData()), static_cast<size_t>(data.Num())));
+}
+
+void QuarrowRTTComms::onRecv(const FString& text)
+{
+	const TSharedPtr<FJsonObject> message = JsonUtil::jsonStringToValue(text);
+	if (!message.IsValid())
+	{
+		if (m_client->isLoggingEnabled())
+		{
+			UE_LOG(LogQuarrowComms, Log, TEXT("Failed to parse incoming JSON message: %s"), *text);
+		}
+		return;
+	}
+	FString service;
+	FString operation;
+	TSharedPtr<FJsonObject> data;
+	ReadMessage(*message, service, operation, data);
+
+	if (operation.Equals(OpHeartbeat, ESearchCase::IgnoreCase))
+	{
+		m_heartbeatReplied = true;
+	}
+	else if (m_client->isLoggingEnabled())
+	{
+		UE_LOG(LogQuarrowComms, Log, TEXT("RTT RECV:: %s"), *text);
+	}
+
+	bool serverDisconnect = false;
+	if (operation.Equals(OpConnect, ESearchCase::IgnoreCase))
+	{
+		double seconds = DefaultHeartbeatSeconds;
+		if (data && !data->TryGetNumberField(TEXT("heartbeatSeconds"), seconds))
+		{
+			data->TryGetNumberField(TEXT("wsHeartbeatSecs"), seconds);
+		}
+		setHeartbeatSeconds(std::trunc(seconds));
+	}
+	else if (operation.Equals(OpDisconnect, ESearchCase::IgnoreCase))
+	{
+		serverDisconnect = true;
+		if (data)
+		{
+			m_disconnectJson->SetField(TEXT("reason"), ValueOrNull(data->TryGetField(TEXT("reason"))));
+			m_disconnectJson->SetField(TEXT("reasonCode"), ValueOrNull(data->TryGetField(TEXT("reasonCode"))));
+			m_disconnectJson->SetStringField(TEXT("severity"), TEXT("ERROR"));
+		}
+	}
+	if (data)
+	{
+		FString value;
+		if (data->TryGetStringField(TEXT("cxId"), value))
+		{
+			m_connectionId = value;
+		}
+		if (data->TryGetStringField(TEXT("evs"), value))
+		{
+			m_eventServer = value;
+		}
+	}
+	processRegisteredListeners(service.ToLower(), operation.ToLower(), text);
+	if (serverDisconnect)
+	{
+		requestTeardown();
+	}
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routing
+
+void QuarrowRTTComms::processRegisteredListeners(const FString& service, const FString& operation, const FString& jsonData)
+{
+	if (m_websocketStatus == QWWebsocketStatus::CLOSED)
+	{
+		reportFailure(ServiceName::RTTRegistration, ServiceOperation::Connect, LinkStatus, LinkReason, jsonData);
+		requestTeardown();
+		return;
+	}
+	if (UQWBlueprintRTTCallProxyBase* const* listener = m_rttBlueprintCallbacks.Find(service))
+	{
+		if (*listener)
+		{
+			(*listener)->rttCallback(jsonData);
+		}
+		return;
+	}
+	if (operation.Equals(OpConnect, ESearchCase::IgnoreCase))
+	{
+		if (m_disconnectRequested)
+		{
+			return;
+		}
+		const bool wasConnected = m_connectionStatus == QWRTTConnectionStatus::CONNECTED;
+		m_connectionStatus = QWRTTConnectionStatus::CONNECTED;
+		m_lastTime = FPlatformTime::Seconds();
+		if (!wasConnected)
+		{
+			m_idleTime = 0.0;
+			m_heartbeatReplied = true;
+			m_heartbeatSent = false;
+		}
+		reportSuccess(jsonData);
+	}
+	else if (operation.Equals(OpError, ESearchCase::IgnoreCase) || operation.Equals(OpDisconnect, ESearchCase::IgnoreCase))
+	{
+		reportFailure(ServiceName::RTTRegistration, ServiceOperation::Connect, LinkStatus, LinkReason, jsonData);
+		if (operation.Equals(OpDisconnect, ESearchCase::IgnoreCase))
+		{
+			requestTeardown();
+		}
+	}
+}
+
+void QuarrowRTTComms::registerRTTCallback(const ServiceName& serviceName, UQWBlueprintRTTCallProxyBase* listener)
+{
+	if (!listener)
+	{
+		return;
+	}
+	listener->AddToRoot();
+	m_rttBlueprintCallbacks.Add(serviceName.getValue().ToLower(), listener);
+}
+
+void QuarrowRTTComms::deregisterRTTCallback(const ServiceName& serviceName)
+{
+	const FString key = serviceName.getValue().ToLower();
+	if (UQWBlueprintRTTCallProxyBase* const* listener = m_rttBlueprintCallbacks.Find(key))
+	{
+		if (*listener)
+		{
+			(*listener)->RemoveFromRoot();
+		}
+		m_rttBlueprintCallbacks.Remove(key);
+	}
+}
+
+void QuarrowRTTComms::deregisterAllRTTCallbacks()
+{
+	TMap<FString, UQWBlueprintRTTCallProxyBase*> listeners = std::move(m_rttBlueprintCallbacks);
+	m_rttBlueprintCallbacks.Empty();
+	for (const TPair<FString, UQWBlueprintRTTCallProxyBase*>& entry : listeners)
+	{
+		if (IsValid(entry.Value))
+		{
+			entry.Value->RemoveFromRoot();
+			entry.Value->ConditionalBeginDestroy();
+		}
+	}
 }

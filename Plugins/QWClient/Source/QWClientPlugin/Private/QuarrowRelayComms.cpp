@@ -9,7 +9,7 @@
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "QWClientPlugin.h"
 #include "QuarrowClient.h"
-#include "QuarrowRTTComms.h"
+#include "QuarrowRTT.h"
 #include "RelayTCPSocket.h"
 #include "RelayUDPSocket.h"
 #include "Serialization/JsonReader.h"
@@ -222,7 +222,7 @@ void QuarrowRelayComms::sendConnectRequest()
 
 TSharedRef<FJsonObject> QuarrowRelayComms::buildConnectionRequest()
 {
-	m_cxId = m_client->getRTTComms() ? m_client->getRTTComms()->getConnectionId() : FString();
+	m_cxId = m_client->getRTTService()->getRTTConnectionId();
 	TSharedRef<FJsonObject> json = MakeShared<FJsonObject>();
 	json->SetStringField(TEXT("lobbyId"), m_connectOptions.lobbyId);
 	json->SetStringField(TEXT("cxId"), m_cxId);

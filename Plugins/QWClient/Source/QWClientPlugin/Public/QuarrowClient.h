@@ -48,6 +48,8 @@ class QuarrowMessaging;
 class QuarrowBlockchain;
 class QuarrowGroupFile;
 class QuarrowCampaign;
+class QuarrowRTT;
+class QuarrowLobby;
 class ServerCall;
 
 // The one object through which the game reaches the backend. It owns the request pipeline, the
@@ -115,6 +117,8 @@ public:
 	QuarrowBlockchain* getBlockchainService();
 	QuarrowGroupFile* getGroupFileService();
 	QuarrowCampaign* getCampaignService();
+	QuarrowRTT* getRTTService();
+	QuarrowLobby* getLobbyService();
 	QuarrowRelay* getRelayService();
 
 	// --- Requests and pumping ---------------------------------------------------------------------
@@ -201,6 +205,8 @@ private:
 	QuarrowBlockchain* m_blockchainService = nullptr;
 	QuarrowGroupFile* m_groupFileService = nullptr;
 	QuarrowCampaign* m_campaignService = nullptr;
+	QuarrowRTT* m_rttService = nullptr;
+	QuarrowLobby* m_lobbyService = nullptr;
 	QuarrowRelay* m_relayService = nullptr;
 
 	// Waiting for the next pump (runOnNextPump).

@@ -61,7 +61,8 @@ protected:
 		return FEngineLoop::TickUntil([&]() { Client->runCallbacks(); return Done(); }, Seconds);
 	}
 
-	void ExpectWire(const std::vector<FWireCase>& Cases)
+	// With AnyAnswer, a call that the backend refuses is checked on the wire alike.
+	void ExpectWire(const std::vector<FWireCase>& Cases, bool AnyAnswer = false)
 	{
 		for (const FWireCase& Case : Cases)
 		{
@@ -72,7 +73,10 @@ protected:
 			Case.Call(&Callback);
 			ASSERT_TRUE(FramesUntil([&]() { return !Reports.empty(); })) << "no answer";
 			ASSERT_EQ(Reports.size(), 1u);
-			EXPECT_EQ(ToUtf8(Reports[0].Kind), "success") << ToUtf8(Reports[0].Json);
+			if (!AnyAnswer)
+			{
+				EXPECT_EQ(ToUtf8(Reports[0].Kind), "success") << ToUtf8(Reports[0].Json);
+			}
 			EXPECT_EQ(ToUtf8(Reports[0].Service), Case.Service);
 			EXPECT_EQ(ToUtf8(Reports[0].Operation), Case.Operation);
 
