@@ -94,18 +94,8 @@ QuarrowRelayComms::~QuarrowRelayComms()
 {
 	socketCleanup();
 	closeTransport();
-	if (m_relayCallback)
-	{
-		m_relayCallback->RemoveFromRoot();
-		m_relayCallback->ConditionalBeginDestroy();
-		m_relayCallback = nullptr;
-	}
-	if (m_systemCallback)
-	{
-		m_systemCallback->RemoveFromRoot();
-		m_systemCallback->ConditionalBeginDestroy();
-		m_systemCallback = nullptr;
-	}
+	deregisterRelayCallback();
+	deregisterSystemCallback();
 	// Queued events belong to the pool, which frees them.
 	m_events.Reset();
 }
