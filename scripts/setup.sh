@@ -7,7 +7,9 @@ PACKAGES=(
   build-essential cmake ninja-build ccache clang libclang-rt-dev pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libcurl4-openssl-dev libssl-dev zlib1g-dev libboost-dev libboost-system-dev
-  python3 python3-websockets openssl libenet-dev
+  python3 python3-websockets openssl
+  rapidjson-dev
+  libenet-dev
 )
 
 missing=()

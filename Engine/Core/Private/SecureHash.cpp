@@ -21,6 +21,20 @@ namespace
 	}
 }
 
+namespace
+{
+	// The provider's MD5, fetched once: an implicit fetch by name at every start of a digest
+	// costs more than digesting a small message.
+	const EVP_MD* Md5Algorithm()
+	{
+		static const EVP_MD* const Fetched = []() -> const EVP_MD* {
+			const EVP_MD* Md = EVP_MD_fetch(nullptr, "MD5", nullptr);
+			return Md ? Md : EVP_md5();
+		}();
+		return Fetched;
+	}
+}
+
 FMD5::FMD5()
 {
 	Context = EVP_MD_CTX_new();
@@ -35,7 +49,7 @@ FMD5::~FMD5()
 
 void FMD5::Reset()
 {
-	const int Ok = EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(Context), EVP_md5(), nullptr);
+	const int Ok = EVP_DigestInit_ex(static_cast<EVP_MD_CTX*>(Context), Md5Algorithm(), nullptr);
 	check(Ok == 1);
 	(void)Ok;
 }
@@ -69,5 +83,10 @@ FString FMD5::HashBytes(const uint8* Input, uint64 Size)
 	Md5.Update(Input, Size);
 	uint8 Digest[16];
 	Md5.Final(Digest);
+	return ToLowerHex(Digest, 16);
+}
+
+FString FMD5::DigestToString(const uint8* Digest)
+{
 	return ToLowerHex(Digest, 16);
 }

@@ -11,6 +11,10 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 void QWCheckFailed(const char* Expr, const char* File, int Line)
 {
 	std::fprintf(stderr, "Assertion failed: %s [%s:%d]\n", Expr, File, Line);
@@ -20,121 +24,92 @@ void QWCheckFailed(const char* Expr, const char* File, int Line)
 
 namespace QWStringConv
 {
+	// Both conversions copy runs of ASCII a block at a time (SSE2) and convert any
+	// other character on its own, wherever in the text it stands, then go back to
+	// the blocks.
+
 	void Utf16ToUtf8(const TCHAR* Src, size_t Len, std::string& Out)
 	{
-		// Most text is ASCII: its leading ASCII run is copied without a check of capacity per
-		// character.
-		Out.resize(Len);
+		// Room for ASCII text and some more; text that needs more grows once, to the
+		// most that the rest of it can take (three bytes a unit), so that the loop
+		// writes through a pointer without a check of capacity per character.
+		size_t Room = Len + Len / 8 + 32;
+		Out.resize(Room);
+		unsigned char* Begin = reinterpret_cast<unsigned char*>(Out.data());
+		unsigned char* Dest = Begin;
+		unsigned char* Limit = Begin + Room;
 		size_t I = 0;
-		for (char* Bytes = Out.data(); I < Len && Src[I] < 0x80; ++I)
+		while (I < Len)
 		{
-			Bytes[I] = static_cast<char>(Src[I]);
+			if (Limit - Dest < 32)
+			{
+				const size_t Used = static_cast<size_t>(Dest - Begin);
+				Room = Used + 3 * (Len - I) + 32;
+				Out.resize(Room);
+				Begin = reinterpret_cast<unsigned char*>(Out.data());
+				Dest = Begin + Used;
+				Limit = Begin + Room;
+			}
+#if defined(__SSE2__)
+			const __m128i HighBits = _mm_set1_epi16(static_cast<short>(0xFF80));
+			const __m128i Zero = _mm_setzero_si128();
+			while (Len - I >= 8 && Limit - Dest >= 16)
+			{
+				const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + I));
+				const int Ascii = _mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(Units, HighBits), Zero));
+				_mm_storel_epi64(reinterpret_cast<__m128i*>(Dest), _mm_packus_epi16(Units, Units));
+				if (Ascii == 0xFFFF)
+				{
+					Dest += 8;
+					I += 8;
+					continue;
+				}
+				const size_t Run = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(~Ascii))) >> 1;
+				Dest += Run;
+				I += Run;
+				break;
+			}
+			if (I == Len) break;
+#endif
+			Dest += EncodeUtf8(Src, Len, I, Dest);
 		}
-		Out.resize(I);
-		for (; I < Len; ++I)
-		{
-			uint32 C = Src[I];
-			if (C < 0x80)
-			{
-				Out.push_back(static_cast<char>(C));
-				continue;
-			}
-			if (C >= 0xD800 && C <= 0xDBFF && I + 1 < Len && Src[I + 1] >= 0xDC00 && Src[I + 1] <= 0xDFFF)
-			{
-				C = 0x10000 + ((C - 0xD800) << 10) + (static_cast<uint32>(Src[I + 1]) - 0xDC00);
-				++I;
-			}
-			else if (C >= 0xD800 && C <= 0xDFFF)
-			{
-				C = 0xFFFD;
-			}
-			if (C < 0x800)
-			{
-				Out.push_back(static_cast<char>(0xC0 | (C >> 6)));
-				Out.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-			}
-			else if (C < 0x10000)
-			{
-				Out.push_back(static_cast<char>(0xE0 | (C >> 12)));
-				Out.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
-				Out.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-			}
-			else
-			{
-				Out.push_back(static_cast<char>(0xF0 | (C >> 18)));
-				Out.push_back(static_cast<char>(0x80 | ((C >> 12) & 0x3F)));
-				Out.push_back(static_cast<char>(0x80 | ((C >> 6) & 0x3F)));
-				Out.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-			}
-		}
+		Out.resize(static_cast<size_t>(Dest - Begin));
 	}
 
 	void Utf8ToUtf16(const char* SrcChars, size_t Len, std::u16string& Out)
 	{
+		// A byte never gives more than one unit (four give two), so Len units are room enough.
 		const auto* Src = reinterpret_cast<const unsigned char*>(SrcChars);
 		Out.resize(Len);
+		char16_t* const Begin = Out.data();
+		char16_t* Dest = Begin;
 		size_t I = 0;
-		for (char16_t* Units = Out.data(); I < Len && Src[I] < 0x80; ++I)
-		{
-			Units[I] = static_cast<char16_t>(Src[I]);
-		}
-		Out.resize(I);
 		while (I < Len)
 		{
-			const unsigned char B0 = Src[I];
-			if (B0 < 0x80)
+#if defined(__SSE2__)
+			const __m128i Zero = _mm_setzero_si128();
+			while (Len - I >= 16)
 			{
-				Out.push_back(static_cast<char16_t>(B0));
-				++I;
-				continue;
-			}
-			int Extra;
-			uint32 C;
-			uint32 Min;
-			if (B0 >= 0xC2 && B0 <= 0xDF) { Extra = 1; C = B0 & 0x1F; Min = 0x80; }
-			else if (B0 >= 0xE0 && B0 <= 0xEF) { Extra = 2; C = B0 & 0x0F; Min = 0x800; }
-			else if (B0 >= 0xF0 && B0 <= 0xF4) { Extra = 3; C = B0 & 0x07; Min = 0x10000; }
-			else
-			{
-				Out.push_back(0xFFFD);
-				++I;
-				continue;
-			}
-			size_t J = 1;
-			bool bValid = true;
-			for (; J <= static_cast<size_t>(Extra); ++J)
-			{
-				if (I + J >= Len || (Src[I + J] & 0xC0) != 0x80)
+				const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + I));
+				const int NonAscii = _mm_movemask_epi8(Bytes);
+				_mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), _mm_unpacklo_epi8(Bytes, Zero));
+				_mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + 8), _mm_unpackhi_epi8(Bytes, Zero));
+				if (NonAscii == 0)
 				{
-					bValid = false;
-					break;
+					Dest += 16;
+					I += 16;
+					continue;
 				}
-				C = (C << 6) | (Src[I + J] & 0x3F);
+				const size_t Run = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(NonAscii)));
+				Dest += Run;
+				I += Run;
+				break;
 			}
-			if (!bValid)
-			{
-				// A broken sequence: replace the lead byte and resume at the first
-				// byte that was not a continuation of it.
-				Out.push_back(0xFFFD);
-				I += J;
-				continue;
-			}
-			I += J;
-			if (C < Min || C > 0x10FFFF || (C >= 0xD800 && C <= 0xDFFF))
-			{
-				Out.push_back(0xFFFD);
-			}
-			else if (C >= 0x10000)
-			{
-				C -= 0x10000;
-				Out.push_back(static_cast<char16_t>(0xD800 + (C >> 10)));
-				Out.push_back(static_cast<char16_t>(0xDC00 + (C & 0x3FF)));
-			}
-			else
-			{
-				Out.push_back(static_cast<char16_t>(C));
-			}
+			if (I == Len) break;
+#endif
+			Dest += DecodeUtf8(Src, Len, I, Dest);
 		}
+		Out.resize(static_cast<size_t>(Dest - Begin));
 	}
 }
 
@@ -640,15 +615,24 @@ FString operator/(const FString& A, const FString& B)
 
 uint32 GetTypeHash(const FString& S)
 {
-	// FNV-1a over the case-folded code units.
+	// FNV-1a over the bytes (low, then high) of the case-folded code units. A unit
+	// below 0x100 has a zero high byte, whose step only multiplies: its two steps
+	// are one multiplication by the square of the prime.
+	constexpr uint32 Prime = 16777619u;
+	constexpr uint32 PrimeSquared = Prime * Prime;
 	uint32 Hash = 2166136261u;
 	for (TCHAR C : S.View())
 	{
 		const TCHAR L = ToLowerAscii(C);
-		Hash ^= static_cast<uint32>(L & 0xFF);
-		Hash *= 16777619u;
-		Hash ^= static_cast<uint32>(L >> 8);
-		Hash *= 16777619u;
+		if (L <= 0xFF)
+		{
+			Hash = (Hash ^ static_cast<uint32>(L)) * PrimeSquared;
+		}
+		else
+		{
+			Hash = (Hash ^ static_cast<uint32>(L & 0xFF)) * Prime;
+			Hash = (Hash ^ static_cast<uint32>(L >> 8)) * Prime;
+		}
 	}
 	return Hash;
 }

@@ -31,6 +31,53 @@ TEST(StringTests, Utf8RoundTripAndInvalidBytes)
 	EXPECT_EQ(std::string(TCHAR_TO_UTF8(Lone)), "a\xEF\xBF\xBD" "b");
 }
 
+// The conversions copy ASCII in blocks: a character of any other kind converts the same
+// wherever it stands in a long text, before, inside or after a block, and the text after it
+// converts too.
+TEST(StringTests, Utf8ConversionsOfLongTextHandleOtherCharactersAnywhere)
+{
+	struct FCharacter { std::u16string Units; std::string Bytes; };
+	const FCharacter Characters[] = {
+		{u"\u00e9", "\xC3\xA9"},
+		{u"\u20ac", "\xE2\x82\xAC"},
+		{u"\U0001F600", "\xF0\x9F\x98\x80"},
+		{std::u16string(1, static_cast<char16_t>(0xD800)), "\xEF\xBF\xBD"},
+		{std::u16string(1, static_cast<char16_t>(0xDC00)), "\xEF\xBF\xBD"},
+		{u"\u00e9\u00e9\u4e2d", "\xC3\xA9\xC3\xA9\xE4\xB8\xAD"},
+	};
+	const std::string Ascii = "The quick brown fox jumps over the lazy dog, 0123456789.";
+	for (const FCharacter& C : Characters)
+	{
+		for (size_t At = 0; At <= Ascii.size(); ++At)
+		{
+			std::u16string Units(Ascii.begin(), Ascii.begin() + static_cast<std::ptrdiff_t>(At));
+			Units += C.Units;
+			Units.append(Ascii.begin() + static_cast<std::ptrdiff_t>(At), Ascii.end());
+			const std::string Expected = Ascii.substr(0, At) + C.Bytes + Ascii.substr(At);
+			const std::string Bytes = ToUtf8(FString(Units));
+			ASSERT_EQ(Bytes, Expected) << "at " << At;
+
+			// Back from bytes: what was valid comes back as it was; a lone surrogate as U+FFFD.
+			const FString Back = FromUtf8(Bytes.data(), Bytes.size());
+			const bool bLone = C.Units.size() == 1 && C.Units[0] >= 0xD800 && C.Units[0] <= 0xDFFF;
+			std::u16string ExpectedBack = Units;
+			if (bLone) ExpectedBack[At] = 0xFFFD;
+			ASSERT_TRUE(Back.ToStdU16() == ExpectedBack) << "at " << At;
+		}
+	}
+
+	// Invalid bytes anywhere in long text decode to U+FFFD and the rest decodes on.
+	for (size_t At = 0; At <= Ascii.size(); ++At)
+	{
+		const std::string Bytes = Ascii.substr(0, At) + "\xE2\x82" + Ascii.substr(At) + "\xFF";
+		std::u16string Expected(Ascii.begin(), Ascii.begin() + static_cast<std::ptrdiff_t>(At));
+		Expected += u'\uFFFD';
+		Expected.append(Ascii.begin() + static_cast<std::ptrdiff_t>(At), Ascii.end());
+		Expected += u'\uFFFD';
+		ASSERT_TRUE(FromUtf8(Bytes.data(), Bytes.size()).ToStdU16() == Expected) << "at " << At;
+	}
+}
+
 TEST(StringTests, CaseBlindEqualityAndMapKeysKeepInsertionOrder)
 {
 	EXPECT_TRUE(FString(TEXT("Session")) == FString(TEXT("sESSION")));

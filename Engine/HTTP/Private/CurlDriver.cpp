@@ -166,8 +166,26 @@ void FCurlDriver::Stop()
 	std::vector<std::shared_ptr<FCurlTransfer>> Left;
 	for (auto& Entry : Active) Left.push_back(Entry.second);
 	for (auto& T : Left) Finish(T, CURLE_ABORTED_BY_CALLBACK, true);
+	for (CURL* Easy : IdleHandles) curl_easy_cleanup(Easy);
+	IdleHandles.clear();
 	curl_multi_cleanup(Multi);
 	Multi = nullptr;
+}
+
+CURL* FCurlDriver::TakeHandle()
+{
+	if (IdleHandles.empty()) return curl_easy_init();
+	CURL* const Easy = IdleHandles.back();
+	IdleHandles.pop_back();
+	return Easy;
+}
+
+void FCurlDriver::GiveBackHandle(CURL* Easy)
+{
+	// Every option goes back to its default; the connections stay with the multi handle.
+	curl_easy_reset(Easy);
+	if (IdleHandles.size() < MaxIdleHandles) IdleHandles.push_back(Easy);
+	else curl_easy_cleanup(Easy);
 }
 
 void FCurlDriver::Add(std::shared_ptr<FCurlTransfer> Transfer)
@@ -230,7 +248,7 @@ void FCurlDriver::Begin(const std::shared_ptr<FCurlTransfer>& Transfer)
 CURLcode FCurlDriver::Configure(FCurlTransfer& T)
 {
 	const FCurlTransferSpec& S = T.Spec;
-	T.Easy = curl_easy_init();
+	T.Easy = TakeHandle();
 	if (!T.Easy) return CURLE_OUT_OF_MEMORY;
 	CURL* E = T.Easy;
 
@@ -300,12 +318,7 @@ CURLcode FCurlDriver::Configure(FCurlTransfer& T)
 		Set(curl_easy_setopt(E, CURLOPT_CUSTOMREQUEST, S.Verb.c_str()));
 	}
 
-	for (const std::string& Line : S.HeaderLines)
-	{
-		curl_slist* Next = curl_slist_append(T.HeaderList, Line.c_str());
-		if (!Next) return CURLE_OUT_OF_MEMORY;
-		T.HeaderList = Next;
-	}
+	T.HeaderList = T.Spec.HeaderLines.release();
 	Set(curl_easy_setopt(E, CURLOPT_HTTPHEADER, T.HeaderList));
 	return First;
 }
@@ -328,9 +341,9 @@ void FCurlDriver::Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcod
 			if (curl_easy_getinfo(T.Easy, CURLINFO_SIZE_UPLOAD_T, &Up) == CURLE_OK && Up >= 0) Sent = static_cast<uint64>(Up);
 			if (curl_easy_getinfo(T.Easy, CURLINFO_SIZE_DOWNLOAD_T, &Down) == CURLE_OK && Down >= 0) Received = static_cast<uint64>(Down);
 			curl_easy_getinfo(T.Easy, CURLINFO_RESPONSE_CODE, &R.ResponseCode);
-			char* Url = nullptr;
-			if (curl_easy_getinfo(T.Easy, CURLINFO_EFFECTIVE_URL, &Url) == CURLE_OK && Url) R.EffectiveUrl = Url;
 		}
+		GiveBackHandle(T.Easy);
+		T.Easy = nullptr;
 	}
 	R.BytesSent = Sent;
 	R.BytesReceived = Received;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 // Runs every transfer over one libcurl multi handle, on the thread that ticks the engine. A
 // new transfer is begun and driven at once, so that on an open connection its request leaves
@@ -45,8 +46,16 @@ private:
 	CURLcode Configure(FCurlTransfer& Transfer);
 	void Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcode Code, bool bCancelled);
 
+	// An easy handle for a new transfer: one that an earlier transfer left (reset), or a new one.
+	CURL* TakeHandle();
+	// Keeps a finished transfer's handle, reset, for the next one (or frees it).
+	void GiveBackHandle(CURL* Easy);
+
 	std::atomic<uint64>& Activity;
 	std::mutex Lock;
 	CURLM* Multi = nullptr;
 	std::unordered_map<CURL*, std::shared_ptr<FCurlTransfer>> Active;
+	// A new handle costs more than resetting an old one; a few are kept.
+	static constexpr size_t MaxIdleHandles = 8;
+	std::vector<CURL*> IdleHandles;
 };

@@ -75,8 +75,22 @@ namespace
 TArray<FString> FCurlHttpResponse::GetAllHeaders() const
 {
 	TArray<FString> Result;
-	for (const auto& Pair : Headers) Result.Add(Pair.Key + TEXT(": ") + Pair.Value);
+	for (const auto& Pair : Headers()) Result.Add(Pair.Key + TEXT(": ") + Pair.Value);
 	return Result;
+}
+
+const TMap<FString, FString>& FCurlHttpResponse::Headers() const
+{
+	std::call_once(HeadersMade, [this]() {
+		for (const auto& Header : RawHeaders)
+		{
+			const FString Name(Header.first);
+			const FString Value(Header.second);
+			if (FString* Existing = HeaderMap.Find(Name)) *Existing += TEXT(", ") + Value;
+			else HeaderMap.Add(Name, Value);
+		}
+	});
+	return HeaderMap;
 }
 
 FString FCurlHttpResponse::GetContentAsString() const
@@ -294,17 +308,39 @@ bool FCurlHttpRequest::ProcessRequest()
 
 	// The headers exactly as set; then switch off what libcurl would add on
 	// its own (a default Accept, Expect: 100-continue, a form Content-Type).
+	curl_slist* Lines = nullptr;
+	bool bListed = true;
+	auto AddLine = [&Lines, &bListed](const char* Line) {
+		curl_slist* const Next = curl_slist_append(Lines, Line);
+		if (Next) Lines = Next;
+		else bListed = false;
+	};
+	std::string Line;
+	std::string Value;
 	for (const auto& Pair : Headers)
 	{
-		std::string Line = ToUtf8(Pair.Key);
+		QWStringConv::Utf16ToUtf8(*Pair.Key, static_cast<size_t>(Pair.Key.Len()), Line);
 		// libcurl sends "Name;" as a header with an empty value.
-		Line += Pair.Value.IsEmpty() ? ";" : ": " + ToUtf8(Pair.Value);
-		Spec.HeaderLines.push_back(std::move(Line));
+		if (Pair.Value.IsEmpty())
+		{
+			Line += ';';
+		}
+		else
+		{
+			QWStringConv::Utf16ToUtf8(*Pair.Value, static_cast<size_t>(Pair.Value.Len()), Value);
+			Line += ": ";
+			Line += Value;
+		}
+		AddLine(Line.c_str());
 	}
-	for (const TCHAR* Default : {TEXT("Accept"), TEXT("Expect"), TEXT("Content-Type")})
+	static const FString Defaults[] = {TEXT("Accept"), TEXT("Expect"), TEXT("Content-Type")};
+	static const char* const DefaultsOff[] = {"Accept:", "Expect:", "Content-Type:"};
+	for (int32 Index = 0; Index < 3; ++Index)
 	{
-		if (!Headers.Contains(Default)) Spec.HeaderLines.push_back(ToUtf8(FString(Default)) + ":");
+		if (!Headers.Contains(Defaults[Index])) AddLine(DefaultsOff[Index]);
 	}
+	Spec.HeaderLines.reset(Lines);
+	if (!bListed) return FailNow(TEXT("the headers could not be listed"));
 
 	if (!StreamedFile.IsEmpty())
 	{
@@ -417,16 +453,8 @@ void FCurlHttpRequest::CollectTransfer()
 		EndTime = FPlatformTime::Seconds();
 		if (R.Succeeded())
 		{
-			TMap<FString, FString> ResponseHeaders;
-			for (const auto& Header : R.Headers)
-			{
-				const FString Name(Header.first);
-				const FString Value(Header.second);
-				if (FString* Existing = ResponseHeaders.Find(Name)) *Existing += TEXT(", ") + Value;
-				else ResponseHeaders.Add(Name, Value);
-			}
 			Response = FHttpResponsePtr(std::make_shared<FCurlHttpResponse>(
-				Url, static_cast<int32>(R.ResponseCode), std::move(ResponseHeaders), std::move(R.Body)));
+				Url, static_cast<int32>(R.ResponseCode), std::move(R.Headers), std::move(R.Body)));
 			Status = EHttpRequestStatus::Succeeded;
 			FailureReason = EHttpFailureReason::None;
 		}

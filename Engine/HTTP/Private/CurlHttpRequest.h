@@ -6,6 +6,9 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
 
 class FCurlTransfer;
 class FHttpManager;
@@ -13,11 +16,14 @@ class FHttpManager;
 class FCurlHttpResponse final : public IHttpResponse
 {
 public:
-	FCurlHttpResponse(FString InUrl, int32 InCode, TMap<FString, FString>&& InHeaders, TArray<uint8>&& InContent)
-		: Url(std::move(InUrl)), Code(InCode), Headers(std::move(InHeaders)), Content(std::move(InContent)) {}
+	// The headers as received, in arrival order; they become engine text only when asked for.
+	using FRawHeaders = std::vector<std::pair<std::string, std::string>>;
+
+	FCurlHttpResponse(FString InUrl, int32 InCode, FRawHeaders&& InHeaders, TArray<uint8>&& InContent)
+		: Url(std::move(InUrl)), Code(InCode), RawHeaders(std::move(InHeaders)), Content(std::move(InContent)) {}
 
 	FString GetURL() const override { return Url; }
-	FString GetHeader(const FString& HeaderName) const override { return Headers.FindRef(HeaderName); }
+	FString GetHeader(const FString& HeaderName) const override { return Headers().FindRef(HeaderName); }
 	TArray<FString> GetAllHeaders() const override;
 	FString GetContentType() const override { return GetHeader(TEXT("Content-Type")); }
 	uint64 GetContentLength() const override { return static_cast<uint64>(Content.Num()); }
@@ -26,9 +32,14 @@ public:
 	FString GetContentAsString() const override;
 
 private:
+	// Names matched without regard to case; a repeated header's values joined with ", ".
+	const TMap<FString, FString>& Headers() const;
+
 	FString Url;
 	int32 Code;
-	TMap<FString, FString> Headers;
+	FRawHeaders RawHeaders;
+	mutable std::once_flag HeadersMade;
+	mutable TMap<FString, FString> HeaderMap;
 	TArray<uint8> Content;
 };
 

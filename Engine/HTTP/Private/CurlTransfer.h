@@ -12,14 +12,19 @@
 #include <utility>
 #include <vector>
 
+struct FCurlSlistDeleter
+{
+	void operator()(curl_slist* List) const { curl_slist_free_all(List); }
+};
+
 // Everything the driver needs to run one transfer, fixed when the request starts.
 struct FCurlTransferSpec
 {
 	std::string Url;
 	std::string Verb;
 	// "Name: Value" lines in the order they were set, then the lines that
-	// switch off libcurl's own defaults.
-	std::vector<std::string> HeaderLines;
+	// switch off libcurl's own defaults; the transfer takes the list over.
+	std::unique_ptr<curl_slist, FCurlSlistDeleter> HeaderLines;
 	// The body: either bytes shared with the request, or an open file.
 	std::shared_ptr<const TArray<uint8>> Body;
 	FILE* File = nullptr;
@@ -44,7 +49,6 @@ struct FCurlTransferResult
 	// Response headers of the final response, in arrival order, as received.
 	std::vector<std::pair<std::string, std::string>> Headers;
 	TArray<uint8> Body;
-	std::string EffectiveUrl;
 	uint64 BytesSent = 0;
 	uint64 BytesReceived = 0;
 

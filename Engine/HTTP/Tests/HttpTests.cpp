@@ -437,6 +437,32 @@ TEST_F(HttpTest, PostBodiesRoundTrip)
 	}
 }
 
+// Response headers as the caller sees them: names matched without regard to case, the values of a
+// repeated header joined with ", " in arrival order, a folded line joined to its header, and every
+// header once, in the order it first arrived.
+TEST_F(HttpTest, ResponseHeadersJoinRepeatsAndKeepTheirOrder)
+{
+	FOutcome Out;
+	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+	Request->SetURL(Url("/headers"));
+	Watch(Request, Out);
+	ASSERT_TRUE(Start(Request));
+	ASSERT_TRUE(WaitFor(Out));
+	ASSERT_TRUE(Out.Response.IsValid());
+	EXPECT_TRUE(Out.Response->GetHeader(TEXT("x-twice")).Equals(TEXT("a, b"), ESearchCase::CaseSensitive)) << ToUtf8(Out.Response->GetHeader(TEXT("x-twice")));
+	EXPECT_TRUE(Out.Response->GetHeader(TEXT("X-Folded")).Equals(TEXT("one two"), ESearchCase::CaseSensitive)) << ToUtf8(Out.Response->GetHeader(TEXT("X-Folded")));
+	EXPECT_TRUE(Out.Response->GetContentType().Equals(TEXT("application/octet-stream"), ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Out.Response->GetHeader(TEXT("X-Missing")).IsEmpty());
+	const TArray<FString> Expected = {TEXT("Content-Type: application/octet-stream"), TEXT("Content-Length: 2"), TEXT("X-Twice: a, b"),
+		TEXT("x-other: c"), TEXT("X-Folded: one two")};
+	const TArray<FString> All = Out.Response->GetAllHeaders();
+	ASSERT_EQ(All.Num(), Expected.Num());
+	for (int32 Index = 0; Index < All.Num(); ++Index)
+	{
+		EXPECT_TRUE(All[Index].Equals(Expected[Index], ESearchCase::CaseSensitive)) << ToUtf8(All[Index]);
+	}
+}
+
 // A gzip-encoded answer (compressed by the server's gzip module) reaches the
 // caller decoded; a damaged one fails instead of passing on garbage.
 TEST_F(HttpTest, DecodesGzipEncodedResponses)

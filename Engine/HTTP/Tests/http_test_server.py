@@ -142,6 +142,9 @@ class Handler(socketserver.StreamRequestHandler):
         elif path == "/held":
             with HELD_LOCK:
                 payload = str(HELD).encode()
+        elif path == "/headers":
+            payload = b"ok"
+            extra += [b"X-Twice: a", b"x-other: c", b"X-TWICE:  b ", b"X-Folded: one", b"\ttwo"]
         elif path.startswith("/status/"):
             status = int(path[len("/status/"):])
             payload = b"status %d" % status

@@ -1,12 +1,24 @@
-// Parse and condensed write of three documents, ours side by side with
-// nlohmann::ordered_json (the reference keeps member order, as ours does).
+// Parse and condensed write of three documents, ours side by side with two
+// references: nlohmann::ordered_json (which keeps member order, as ours does)
+// and RapidJSON's DOM (parsing numbers to full precision, as ours does).
 //
-// Our reader takes the document as an FString (UTF-16, what the plug-in holds)
-// and our writer produces an FString; the reference reads and writes UTF-8
-// std::string. Throughput is counted in UTF-8 bytes of the document for both,
-// so the ratio ours/reference is the inverse ratio of the times. The "+utf8"
-// rows add the conversion between UTF-8 and FString on our side, for
-// information.
+// Like for like, every contender starts from and ends in UTF-8 bytes, as the
+// client's receive and send paths do: "ours" parses UTF-8 bytes into the
+// engine's tree (FJsonObject, whose strings are UTF-16) and writes the tree to
+// UTF-8 bytes. Two rows of ours are for information: "ours-text" reads and
+// writes an FString (no conversion at all), and "ours-text+utf8" converts the
+// whole text between UTF-8 and UTF-16 around that, as the client did before
+// it read and wrote bytes.
+//
+// Contenders take turns: every benchmark runs once per round, the rounds one
+// after the other, the contenders of a document in a rotating order, so that a
+// drift of the machine's load meets them all alike. The summary takes each
+// one's median over the rounds. Throughput is counted in UTF-8 bytes of the
+// document for all, so a ratio is the inverse ratio of the times.
+//
+// Before timing, every contender's output is checked against the others; a
+// failed check, or a benchmark that reports an error, makes the program exit
+// with status 1.
 
 #include "CoreMinimal.h"
 #include "Dom/JsonObject.h"
@@ -14,8 +26,14 @@
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -201,11 +219,15 @@ namespace
 	struct FDocument
 	{
 		const char* Name;
-		FString Text;          // condensed, as our reader gets it
-		std::string Utf8;      // the same document for the reference
+		FString Text;          // condensed engine text
+		std::string Utf8;      // the same document as UTF-8 bytes
+		TArray<uint8> Bytes;   // the same bytes, as the client holds a response body
 		TSharedPtr<FJsonObject> Tree;
 		nlohmann::ordered_json ReferenceTree;
+		rapidjson::Document RapidTree;
 	};
+
+	constexpr unsigned RapidParseFlags = rapidjson::kParseFullPrecisionFlag;
 
 	FDocument MakeDocument(const char* Name, const TSharedPtr<FJsonObject>& Tree)
 	{
@@ -213,10 +235,13 @@ namespace
 		Doc.Name = Name;
 		FJsonSerializer::Serialize(Tree.ToSharedRef(), FCondensedFactory::Create(&Doc.Text));
 		Doc.Utf8 = ToUtf8(Doc.Text);
+		Doc.Bytes = TArray<uint8>(reinterpret_cast<const uint8*>(Doc.Utf8.data()), static_cast<int32>(Doc.Utf8.size()));
 		TSharedPtr<FJsonObject> Parsed;
 		if (!FJsonSerializer::Deserialize(TJsonReaderFactory<>::Create(Doc.Text), Parsed)) std::abort();
 		Doc.Tree = Parsed;
 		Doc.ReferenceTree = nlohmann::ordered_json::parse(Doc.Utf8);
+		Doc.RapidTree.Parse<RapidParseFlags>(Doc.Utf8.data(), Doc.Utf8.size());
+		if (Doc.RapidTree.HasParseError()) std::abort();
 		return Doc;
 	}
 
@@ -225,6 +250,7 @@ namespace
 		static std::vector<FDocument> Docs = [] {
 			FRandom Random(20240611);
 			std::vector<FDocument> Result;
+			Result.reserve(3);
 			Result.push_back(MakeDocument("login_1KB", MakeLoginReply(Random)));
 			Result.push_back(MakeDocument("packet_50KB", MakeCallPacket(Random)));
 			Result.push_back(MakeDocument("document_600KB", MakeLargeDocument(Random)));
@@ -233,7 +259,46 @@ namespace
 		return Docs;
 	}
 
+	// --- The contenders, each from UTF-8 bytes to its tree and back ------------------------------
+
+	TSharedPtr<FJsonObject> ParseBytes(const TArray<uint8>& Bytes)
+	{
+		TSharedPtr<FJsonObject> Object;
+		FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::CreateFromView(Bytes.GetData(), Bytes.Num()), Object);
+		return Object;
+	}
+
+	TArray<uint8> WriteBytes(const TSharedRef<FJsonObject>& Tree)
+	{
+		TArray<uint8> Out;
+		FJsonSerializer::Serialize(Tree, FCondensedJsonUtf8WriterFactory::Create(&Out));
+		return Out;
+	}
+
+	std::string RapidWrite(const rapidjson::Document& Tree)
+	{
+		rapidjson::StringBuffer Buffer;
+		rapidjson::Writer<rapidjson::StringBuffer> Writer(Buffer);
+		Tree.Accept(Writer);
+		return std::string(Buffer.GetString(), Buffer.GetSize());
+	}
+
+	void SetBytes(benchmark::State& State, const FDocument* Doc)
+	{
+		State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Doc->Utf8.size()));
+	}
+
 	void ParseOurs(benchmark::State& State, const FDocument* Doc)
+	{
+		for (auto _ : State)
+		{
+			TSharedPtr<FJsonObject> Object = ParseBytes(Doc->Bytes);
+			benchmark::DoNotOptimize(Object.Get());
+		}
+		SetBytes(State, Doc);
+	}
+
+	void ParseOursText(benchmark::State& State, const FDocument* Doc)
 	{
 		for (auto _ : State)
 		{
@@ -242,10 +307,10 @@ namespace
 			benchmark::DoNotOptimize(bOk);
 			benchmark::DoNotOptimize(Object.Get());
 		}
-		State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Doc->Utf8.size()));
+		SetBytes(State, Doc);
 	}
 
-	void ParseOursFromUtf8(benchmark::State& State, const FDocument* Doc)
+	void ParseOursTextUtf8(benchmark::State& State, const FDocument* Doc)
 	{
 		for (auto _ : State)
 		{
@@ -254,20 +319,43 @@ namespace
 			benchmark::DoNotOptimize(bOk);
 			benchmark::DoNotOptimize(Object.Get());
 		}
-		State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Doc->Utf8.size()));
+		SetBytes(State, Doc);
 	}
 
-	void ParseReference(benchmark::State& State, const FDocument* Doc)
+	void ParseNlohmann(benchmark::State& State, const FDocument* Doc)
 	{
 		for (auto _ : State)
 		{
 			nlohmann::ordered_json Json = nlohmann::ordered_json::parse(Doc->Utf8);
 			benchmark::DoNotOptimize(Json);
 		}
-		State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Doc->Utf8.size()));
+		SetBytes(State, Doc);
+	}
+
+	void ParseRapid(benchmark::State& State, const FDocument* Doc)
+	{
+		for (auto _ : State)
+		{
+			rapidjson::Document Json;
+			Json.Parse<RapidParseFlags>(Doc->Utf8.data(), Doc->Utf8.size());
+			benchmark::DoNotOptimize(Json.HasParseError());
+			benchmark::DoNotOptimize(&Json);
+		}
+		SetBytes(State, Doc);
 	}
 
 	void WriteOurs(benchmark::State& State, const FDocument* Doc)
+	{
+		const TSharedRef<FJsonObject> Tree = Doc->Tree.ToSharedRef();
+		for (auto _ : State)
+		{
+			TArray<uint8> Out = WriteBytes(Tree);
+			benchmark::DoNotOptimize(Out.GetData());
+		}
+		SetBytes(State, Doc);
+	}
+
+	void WriteOursText(benchmark::State& State, const FDocument* Doc)
 	{
 		const TSharedRef<FJsonObject> Tree = Doc->Tree.ToSharedRef();
 		for (auto _ : State)
@@ -277,10 +365,10 @@ namespace
 			benchmark::DoNotOptimize(bOk);
 			benchmark::DoNotOptimize(*Out);
 		}
-		State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Doc->Utf8.size()));
+		SetBytes(State, Doc);
 	}
 
-	void WriteOursToUtf8(benchmark::State& State, const FDocument* Doc)
+	void WriteOursTextUtf8(benchmark::State& State, const FDocument* Doc)
 	{
 		const TSharedRef<FJsonObject> Tree = Doc->Tree.ToSharedRef();
 		for (auto _ : State)
@@ -290,20 +378,81 @@ namespace
 			std::string Utf8 = ToUtf8(Out);
 			benchmark::DoNotOptimize(Utf8);
 		}
-		State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Doc->Utf8.size()));
+		SetBytes(State, Doc);
 	}
 
-	void WriteReference(benchmark::State& State, const FDocument* Doc)
+	void WriteNlohmann(benchmark::State& State, const FDocument* Doc)
 	{
 		for (auto _ : State)
 		{
 			std::string Out = Doc->ReferenceTree.dump();
 			benchmark::DoNotOptimize(Out);
 		}
-		State.SetBytesProcessed(static_cast<int64_t>(State.iterations()) * static_cast<int64_t>(Doc->Utf8.size()));
+		SetBytes(State, Doc);
 	}
 
-	// Keeps the adjusted real time of every run for the closing summary.
+	void WriteRapid(benchmark::State& State, const FDocument* Doc)
+	{
+		for (auto _ : State)
+		{
+			rapidjson::StringBuffer Buffer;
+			rapidjson::Writer<rapidjson::StringBuffer> Writer(Buffer);
+			Doc->RapidTree.Accept(Writer);
+			benchmark::DoNotOptimize(Buffer.GetString());
+		}
+		SetBytes(State, Doc);
+	}
+
+	// --- Checks before timing ------------------------------------------------------------------
+
+	// Every contender reads and writes the same document: our bytes are the bytes of our text,
+	// read back by each reference as the tree it holds, and our byte reader gives the tree our
+	// text reader gives.
+	bool CheckDocument(const FDocument& Doc)
+	{
+		bool bOk = true;
+		auto Expect = [&bOk, &Doc](bool bCondition, const char* What)
+		{
+			if (!bCondition)
+			{
+				std::fprintf(stderr, "check failed for %s: %s\n", Doc.Name, What);
+				bOk = false;
+			}
+		};
+		const TArray<uint8> Written = WriteBytes(Doc.Tree.ToSharedRef());
+		const std::string WrittenText(reinterpret_cast<const char*>(Written.GetData()), static_cast<size_t>(Written.Num()));
+		Expect(WrittenText == Doc.Utf8, "our bytes are not the bytes of our text");
+		Expect(nlohmann::ordered_json::parse(WrittenText) == Doc.ReferenceTree, "nlohmann reads our bytes as another tree");
+		rapidjson::Document Rapid;
+		Rapid.Parse<RapidParseFlags>(WrittenText.data(), WrittenText.size());
+		Expect(!Rapid.HasParseError() && Rapid == Doc.RapidTree, "RapidJSON reads our bytes as another tree");
+		Expect(nlohmann::ordered_json::parse(RapidWrite(Doc.RapidTree)) == Doc.ReferenceTree, "RapidJSON writes another tree");
+		const TSharedPtr<FJsonObject> FromBytes = ParseBytes(Doc.Bytes);
+		Expect(FromBytes.IsValid(), "our byte reader fails");
+		if (FromBytes.IsValid())
+		{
+			FString Again;
+			FJsonSerializer::Serialize(FromBytes.ToSharedRef(), FCondensedFactory::Create(&Again));
+			Expect(Again.Equals(Doc.Text, ESearchCase::CaseSensitive), "our byte reader gives another tree");
+		}
+		return bOk;
+	}
+
+	// --- Rounds and summary ----------------------------------------------------------------------
+
+	struct FContender
+	{
+		const char* Name;
+		void (*Run)(benchmark::State&, const FDocument*);
+	};
+	const FContender ParseContenders[] = {
+		{"ours", ParseOurs}, {"nlohmann", ParseNlohmann}, {"rapidjson", ParseRapid}, {"ours-text", ParseOursText}, {"ours-text+utf8", ParseOursTextUtf8}};
+	const FContender WriteContenders[] = {
+		{"ours", WriteOurs}, {"nlohmann", WriteNlohmann}, {"rapidjson", WriteRapid}, {"ours-text", WriteOursText}, {"ours-text+utf8", WriteOursTextUtf8}};
+	constexpr int32 NumContenders = static_cast<int32>(UE_ARRAY_COUNT(ParseContenders));
+
+	// Keeps the adjusted real time of every run for the summary, under the benchmark's name
+	// without its round; remembers whether any run failed.
 	class FSummaryReporter : public benchmark::ConsoleReporter
 	{
 	public:
@@ -311,12 +460,21 @@ namespace
 		{
 			for (const Run& R : Runs)
 			{
-				if (R.run_type == Run::RT_Iteration && !R.error_occurred) Times[R.benchmark_name()].push_back(R.GetAdjustedRealTime());
+				if (R.error_occurred)
+				{
+					bFailed = true;
+					continue;
+				}
+				if (R.run_type != Run::RT_Iteration) continue;
+				std::string Name = R.benchmark_name();
+				const size_t Round = Name.find("/round:");
+				if (Round != std::string::npos) Name.erase(Round);
+				Times[Name].push_back(R.GetAdjustedRealTime());
 			}
 			ConsoleReporter::ReportRuns(Runs);
 		}
 
-		// The median of the repetitions of one benchmark.
+		// The median over the rounds of one benchmark.
 		double Time(const std::string& Name) const
 		{
 			const auto It = Times.find(Name);
@@ -326,43 +484,77 @@ namespace
 			return Sorted[Sorted.size() / 2];
 		}
 
+		bool bFailed = false;
+
 	private:
 		std::map<std::string, std::vector<double>> Times;
 	};
+
+	// Takes "--rounds=N" and "--round_time=S" out of the arguments.
+	void TakeOwnFlags(int& argc, char** argv, int32& Rounds, double& RoundTime)
+	{
+		int Kept = 1;
+		for (int I = 1; I < argc; ++I)
+		{
+			if (std::strncmp(argv[I], "--rounds=", 9) == 0) Rounds = std::max(1, std::atoi(argv[I] + 9));
+			else if (std::strncmp(argv[I], "--round_time=", 13) == 0) RoundTime = std::max(0.01, std::atof(argv[I] + 13));
+			else argv[Kept++] = argv[I];
+		}
+		argc = Kept;
+	}
 }
 
 int main(int argc, char** argv)
 {
-	for (const FDocument& Doc : Documents())
+	int32 Rounds = 5;
+	double RoundTime = 0.1;
+	TakeOwnFlags(argc, argv, Rounds, RoundTime);
+
+	bool bChecked = true;
+	for (const FDocument& Doc : Documents()) bChecked = CheckDocument(Doc) && bChecked;
+	if (!bChecked) return 1;
+
+	for (int32 Round = 0; Round < Rounds; ++Round)
 	{
-		const std::string N = Doc.Name;
-		benchmark::RegisterBenchmark(("Parse/" + N + "/ours").c_str(), ParseOurs, &Doc);
-		benchmark::RegisterBenchmark(("Parse/" + N + "/nlohmann").c_str(), ParseReference, &Doc);
-		benchmark::RegisterBenchmark(("Parse/" + N + "/ours+utf8").c_str(), ParseOursFromUtf8, &Doc);
-		benchmark::RegisterBenchmark(("Write/" + N + "/ours").c_str(), WriteOurs, &Doc);
-		benchmark::RegisterBenchmark(("Write/" + N + "/nlohmann").c_str(), WriteReference, &Doc);
-		benchmark::RegisterBenchmark(("Write/" + N + "/ours+utf8").c_str(), WriteOursToUtf8, &Doc);
+		for (const FDocument& Doc : Documents())
+		{
+			for (const char* Op : {"Parse", "Write"})
+			{
+				const FContender* Contenders = std::strcmp(Op, "Parse") == 0 ? ParseContenders : WriteContenders;
+				for (int32 Turn = 0; Turn < NumContenders; ++Turn)
+				{
+					const FContender& C = Contenders[(Round + Turn) % NumContenders];
+					const std::string Name = std::string(Op) + "/" + Doc.Name + "/" + C.Name + "/round:" + std::to_string(Round + 1);
+					benchmark::RegisterBenchmark(Name.c_str(), C.Run, &Doc)->MinTime(RoundTime);
+				}
+			}
+		}
 	}
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 	FSummaryReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 
-	std::printf("\nThroughput ratio ours / nlohmann::ordered_json (>= 1.0: ours is at least as fast)\n");
-	std::printf("%-16s %10s %-6s %12s %12s %8s %14s\n", "document", "bytes", "op", "ours", "nlohmann", "ratio", "ratio(+utf8)");
+	std::printf("\nThroughput ratios, medians of %d rounds; from UTF-8 bytes to the tree (Parse) and back (Write), for every contender.\n", Rounds);
+	std::printf("ours = the client's paths (UTF-8 bytes in and out); ours-text = FString in and out (no conversion), ours-text+utf8 = converting the whole text around it.\n");
+	std::printf("%-16s %8s %-6s %10s %10s %10s | %13s %14s | %16s %16s\n", "document", "bytes", "op", "ours", "nlohmann", "rapidjson",
+		"ours/nlohmann", "ours/rapidjson", "text/nlohmann", "text+utf8/nlohm.");
 	for (const FDocument& Doc : Documents())
 	{
 		for (const char* Op : {"Parse", "Write"})
 		{
 			const std::string Base = std::string(Op) + "/" + Doc.Name + "/";
 			const double Ours = Reporter.Time(Base + "ours");
-			const double Reference = Reporter.Time(Base + "nlohmann");
-			const double OursUtf8 = Reporter.Time(Base + "ours+utf8");
-			if (Ours <= 0.0 || Reference <= 0.0) continue;
-			std::printf("%-16s %10zu %-6s %10.1fus %10.1fus %8.2f %14.2f\n", Doc.Name, Doc.Utf8.size(), Op, Ours / 1000.0, Reference / 1000.0,
-				Reference / Ours, OursUtf8 > 0.0 ? Reference / OursUtf8 : 0.0);
+			const double Nlohmann = Reporter.Time(Base + "nlohmann");
+			const double Rapid = Reporter.Time(Base + "rapidjson");
+			const double Text = Reporter.Time(Base + "ours-text");
+			const double TextUtf8 = Reporter.Time(Base + "ours-text+utf8");
+			if (Ours <= 0.0 || Nlohmann <= 0.0 || Rapid <= 0.0) continue;
+			std::printf("%-16s %8zu %-6s %8.1fus %8.1fus %8.1fus | %13.2f %14.2f | %16.2f %16.2f\n", Doc.Name, Doc.Utf8.size(), Op,
+				Ours / 1000.0, Nlohmann / 1000.0, Rapid / 1000.0, Nlohmann / Ours, Rapid / Ours,
+				Text > 0.0 ? Nlohmann / Text : 0.0, TextUtf8 > 0.0 ? Nlohmann / TextUtf8 : 0.0);
 		}
 	}
 	benchmark::Shutdown();
-	return 0;
+	return Reporter.bFailed ? 1 : 0;
 }

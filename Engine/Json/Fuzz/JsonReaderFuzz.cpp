@@ -2,12 +2,17 @@
 // the JSON reader. Whatever it accepts must survive a round trip: the
 // condensed text of the tree reads back to a tree that writes the same text,
 // and the pretty text reads back to the same condensed text.
+//
+// The bytes also go to the reader of UTF-8 bytes, which must give what the
+// reader of the decoded text gives (the same tree, or the same error), and the
+// writer of UTF-8 bytes must write the bytes of the text the text writer writes.
 
 #include "CoreMinimal.h"
 #include "Serialization/JsonSerializer.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -28,6 +33,14 @@ namespace
 		return Out;
 	}
 
+	template <typename FactoryType>
+	std::string WriteBytes(const TSharedPtr<FJsonValue>& Value)
+	{
+		TArray<uint8> Out;
+		if (!FJsonSerializer::Serialize(Value, FactoryType::Create(&Out))) std::abort();
+		return std::string(reinterpret_cast<const char*>(Out.GetData()), static_cast<size_t>(Out.Num()));
+	}
+
 	void Require(bool bCondition, const char* What, const FString& Text)
 	{
 		if (bCondition) return;
@@ -39,16 +52,31 @@ namespace
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 {
 	const FString Text = FromUtf8(reinterpret_cast<const char*>(Data), Size);
-	const TSharedPtr<FJsonValue> First = Read(Text);
+	FString TextError;
+	TSharedPtr<FJsonValue> First;
+	{
+		const TSharedRef<TJsonReader<>> Reader = TJsonReaderFactory<>::Create(Text);
+		FJsonSerializer::Deserialize(Reader, First);
+		TextError = Reader->GetErrorMessage();
+	}
+
+	const TSharedRef<TJsonReader<UTF8CHAR>> ByteReader = TJsonReaderFactory<UTF8CHAR>::CreateFromView(Data, static_cast<int32>(Size));
+	TSharedPtr<FJsonValue> FromBytes;
+	FJsonSerializer::Deserialize(ByteReader, FromBytes);
+	Require(FromBytes.IsValid() == First.IsValid(), "the byte reader disagrees", Text);
+	Require(ByteReader->GetErrorMessage().Equals(TextError, ESearchCase::CaseSensitive), "the byte reader's error differs", Text);
 	if (!First) return 0;
 
 	const FString Condensed = Write<FCondensedFactory>(First);
+	Require(Write<FCondensedFactory>(FromBytes).Equals(Condensed, ESearchCase::CaseSensitive), "the byte reader's tree differs", Condensed);
+	Require(WriteBytes<FCondensedJsonUtf8WriterFactory>(First) == ToUtf8(Condensed), "condensed bytes differ", Condensed);
 	const TSharedPtr<FJsonValue> Second = Read(Condensed);
 	Require(Second.IsValid(), "condensed text does not read back", Condensed);
 	Require(FJsonValue::CompareEqual(*First, *Second), "trees differ", Condensed);
 	Require(Write<FCondensedFactory>(Second).Equals(Condensed, ESearchCase::CaseSensitive), "condensed text differs", Condensed);
 
 	const FString Pretty = Write<TJsonWriterFactory<>>(First);
+	Require(WriteBytes<TJsonWriterFactory<UTF8CHAR>>(First) == ToUtf8(Pretty), "pretty bytes differ", Pretty);
 	const TSharedPtr<FJsonValue> Third = Read(Pretty);
 	Require(Third.IsValid(), "pretty text does not read back", Pretty);
 	Require(Write<FCondensedFactory>(Third).Equals(Condensed, ESearchCase::CaseSensitive), "pretty text reads differently", Pretty);

@@ -1,11 +1,19 @@
 #include "Serialization/JsonReader.h"
 
+#include "Containers/StringConv.h"
 #include "Dom/JsonObject.h"
 #include "JsonScan.h"
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <cstdlib>
+#include <iterator>
+#include <new>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace QWJsonPrivate
 {
@@ -18,17 +26,18 @@ namespace
 	constexpr int32 MaxMantissaDigits = 19;
 	// Exponents are only tracked this far; anything beyond over- or underflows anyway.
 	constexpr int32 ExponentLimit = 100000;
-	constexpr int32 InitialMemberCapacity = 8;
 
 	enum class ENumberResult : uint8 { Ok, Invalid, OutOfRange };
 
-	inline bool IsDigit(TCHAR C) { return C >= u'0' && C <= u'9'; }
+	template <typename CharT>
+	inline bool IsDigit(CharT C) { return C >= CharT('0') && C <= CharT('9'); }
 
 	// Reads the number at Cur (JSON grammar) and advances Cur past it. A magnitude
 	// too large for a double is out of range; one too small rounds to zero.
-	ENumberResult ScanNumber(const TCHAR*& Cur, const TCHAR* End, double& OutValue)
+	template <typename CharT>
+	ENumberResult ScanNumber(const CharT*& Cur, const CharT* End, double& OutValue)
 	{
-		const TCHAR* const Start = Cur;
+		const CharT* const Start = Cur;
 		bool bNegative = false;
 		if (Cur < End && *Cur == u'-')
 		{
@@ -154,18 +163,261 @@ namespace
 		return ENumberResult::Invalid;
 	}
 
-	inline int32 HexValue(TCHAR C)
+	template <typename CharT>
+	inline int32 HexValue(CharT C)
 	{
-		if (C >= u'0' && C <= u'9') return C - u'0';
-		if (C >= u'a' && C <= u'f') return C - u'a' + 10;
-		if (C >= u'A' && C <= u'F') return C - u'A' + 10;
+		if (C >= CharT('0') && C <= CharT('9')) return C - CharT('0');
+		if (C >= CharT('a') && C <= CharT('f')) return C - CharT('a') + 10;
+		if (C >= CharT('A') && C <= CharT('F')) return C - CharT('A') + 10;
 		return -1;
 	}
 
-	class FParser
+	// The line and column (in UTF-16 units) of Position in the text.
+	void LocateInText(const TCHAR* Begin, const TCHAR* End, const TCHAR* Position, int32& OutLine, int32& OutColumn)
+	{
+		OutLine = 1;
+		OutColumn = 1;
+		for (const TCHAR* P = Begin; P < Position && P < End; ++P)
+		{
+			if (*P == u'\n')
+			{
+				++OutLine;
+				OutColumn = 1;
+			}
+			else
+			{
+				++OutColumn;
+			}
+		}
+	}
+
+	// The same for UTF-8 bytes, counted in the units that decoding them gives. The
+	// reader reports errors only at the start of a sequence, so the bytes before it
+	// decode to the units before it.
+	void LocateInText(const UTF8CHAR* Begin, const UTF8CHAR* End, const UTF8CHAR* Position, int32& OutLine, int32& OutColumn)
+	{
+		std::u16string Units;
+		const UTF8CHAR* const Stop = Position < End ? Position : End;
+		QWStringConv::Utf8ToUtf16(reinterpret_cast<const char*>(Begin), static_cast<size_t>(Stop - Begin), Units);
+		LocateInText(Units.data(), Units.data() + Units.size(), Units.data() + Units.size(), OutLine, OutColumn);
+	}
+
+	// The memory of the nodes (values, objects and their reference counts) of one
+	// document read: taken from chunks in reading order, without a heap allocation
+	// per node, and given back all at once when the last of its nodes has gone. The
+	// strings and member and element lists of the nodes are on the heap, as those of
+	// any other value. A node lives as long as it is referenced, as any other; only
+	// the memory it had stays taken until its whole document has gone.
+	class FNodeArena
 	{
 	public:
-		FParser(const TCHAR* InBegin, const TCHAR* InEnd) : Begin(InBegin), Cur(InBegin), End(InEnd) {}
+		static FNodeArena* Create()
+		{
+			return new (TakeChunk()) FNodeArena();
+		}
+
+		void* Allocate(size_t Size)
+		{
+			Size = (Size + Alignment - 1) & ~(Alignment - 1);
+			if (Size > static_cast<size_t>(Limit - Cur)) NewChunk(Size);
+			void* const Block = Cur;
+			Cur += Size;
+			++Allocated;
+			return Block;
+		}
+
+		// A node's memory was given back.
+		void Release()
+		{
+			if (Live.fetch_sub(1, std::memory_order_acq_rel) == 1) Destroy();
+		}
+
+		// The reader is done with the arena: from now on only its nodes hold it.
+		void Seal()
+		{
+			const uint64 Delta = Allocated - ReaderHold;
+			if (Live.fetch_add(Delta, std::memory_order_acq_rel) + Delta == 0) Destroy();
+		}
+
+		// Enough for every node (a reference count, a value, an object).
+		static constexpr size_t Alignment = alignof(void*);
+
+	private:
+		// Every chunk has this size; nodes are far smaller.
+		static constexpr size_t ChunkSize = 16384;
+		// Stands for the reader while it allocates: far more than any count of nodes.
+		static constexpr uint64 ReaderHold = uint64(1) << 62;
+
+		struct FChunk
+		{
+			FChunk* Next;
+		};
+
+		// Chunks given back are kept, a few per thread, for the next documents: most
+		// documents then take no memory from the heap for their nodes at all.
+		struct FChunkCache
+		{
+			static constexpr int32 Capacity = 32;
+			void* Chunks[Capacity];
+			int32 Num = 0;
+
+			~FChunkCache()
+			{
+				while (Num > 0) std::free(Chunks[--Num]);
+			}
+		};
+
+		static FChunkCache& ThreadChunks()
+		{
+			thread_local FChunkCache Cache;
+			return Cache;
+		}
+
+		static void* TakeChunk()
+		{
+			FChunkCache& Cache = ThreadChunks();
+			if (Cache.Num > 0) return Cache.Chunks[--Cache.Num];
+			void* const Chunk = std::malloc(ChunkSize);
+			if (!Chunk) throw std::bad_alloc();
+			return Chunk;
+		}
+
+		static void GiveBackChunk(void* Chunk)
+		{
+			FChunkCache& Cache = ThreadChunks();
+			if (Cache.Num < FChunkCache::Capacity) Cache.Chunks[Cache.Num++] = Chunk;
+			else std::free(Chunk);
+		}
+
+		FNodeArena()
+		{
+			uint8* const Base = reinterpret_cast<uint8*>(this);
+			Cur = Base + ((sizeof(FNodeArena) + Alignment - 1) & ~(Alignment - 1));
+			Limit = Base + ChunkSize;
+		}
+
+		void NewChunk(size_t Size)
+		{
+			const size_t Header = (sizeof(FChunk) + Alignment - 1) & ~(Alignment - 1);
+			if (Header + Size > ChunkSize) throw std::bad_alloc();
+			FChunk* const Chunk = static_cast<FChunk*>(TakeChunk());
+			Chunk->Next = Chunks;
+			Chunks = Chunk;
+			Cur = reinterpret_cast<uint8*>(Chunk) + Header;
+			Limit = reinterpret_cast<uint8*>(Chunk) + ChunkSize;
+		}
+
+		void Destroy()
+		{
+			for (FChunk* Chunk = Chunks; Chunk;)
+			{
+				FChunk* const Next = Chunk->Next;
+				GiveBackChunk(Chunk);
+				Chunk = Next;
+			}
+			this->~FNodeArena();
+			GiveBackChunk(this);
+		}
+
+		std::atomic<uint64> Live{ReaderHold};
+		uint64 Allocated = 0;
+		uint8* Cur = nullptr;
+		uint8* Limit = nullptr;
+		FChunk* Chunks = nullptr;
+	};
+
+	// Puts the nodes a reader makes (with std::allocate_shared) into its arena.
+	template <typename T>
+	struct TNodeAllocator
+	{
+		using value_type = T;
+
+		explicit TNodeAllocator(FNodeArena* InArena) : Arena(InArena) {}
+		template <typename U>
+		TNodeAllocator(const TNodeAllocator<U>& Other) : Arena(Other.Arena) {}
+
+		T* allocate(size_t Count)
+		{
+			static_assert(alignof(T) <= FNodeArena::Alignment, "a node needs more alignment than the arena gives");
+			return static_cast<T*>(Arena->Allocate(Count * sizeof(T)));
+		}
+		void deallocate(T*, size_t) { Arena->Release(); }
+
+		template <typename U>
+		bool operator==(const TNodeAllocator<U>& Other) const { return Arena == Other.Arena; }
+
+		FNodeArena* Arena;
+	};
+
+	using FMember = std::pair<FString, TSharedPtr<FJsonValue>>;
+
+	// The members and elements of the containers being read, innermost last. Kept
+	// per thread so that their room is reused from one document to the next; a
+	// read always leaves them empty.
+	struct FScratch
+	{
+		std::vector<FMember> Members;
+		std::vector<TSharedPtr<FJsonValue>> Elements;
+
+		void Release()
+		{
+			Members.clear();
+			Elements.clear();
+			// A rare huge document does not keep its room for ever.
+			constexpr size_t KeptRoom = size_t(1) << 16;
+			if (Members.capacity() > KeptRoom) std::vector<FMember>().swap(Members);
+			if (Elements.capacity() > KeptRoom) std::vector<TSharedPtr<FJsonValue>>().swap(Elements);
+		}
+	};
+
+	FScratch& ThreadScratch()
+	{
+		thread_local FScratch Scratch;
+		return Scratch;
+	}
+
+	// Copies Count ASCII bytes to as many UTF-16 units.
+	inline void WidenAscii(char16_t* Dest, const UTF8CHAR* Src, size_t Count)
+	{
+		size_t I = 0;
+#if defined(__SSE2__)
+		const __m128i Zero = _mm_setzero_si128();
+		for (; I + 16 <= Count; I += 16)
+		{
+			const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Src + I));
+			_mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + I), _mm_unpacklo_epi8(Bytes, Zero));
+			_mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + I + 8), _mm_unpackhi_epi8(Bytes, Zero));
+		}
+		if (I + 8 <= Count)
+		{
+			const __m128i Bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(Src + I));
+			_mm_storeu_si128(reinterpret_cast<__m128i*>(Dest + I), _mm_unpacklo_epi8(Bytes, Zero));
+			I += 8;
+		}
+#endif
+		for (; I < Count; ++I) Dest[I] = Src[I];
+	}
+
+	// Parses the text of engine strings (TCHAR, whose units strings keep as they
+	// are) or UTF-8 bytes (UTF8CHAR, whose sequences strings decode). Everything
+	// outside strings is ASCII in both.
+	template <typename CharT>
+	class TParser
+	{
+		static constexpr bool bUtf8 = std::is_same_v<CharT, UTF8CHAR>;
+
+	public:
+		TParser(const CharT* InBegin, const CharT* InEnd)
+			: Begin(InBegin), Cur(InBegin), End(InEnd), Scratch(ThreadScratch()), Arena(FNodeArena::Create())
+		{
+		}
+		~TParser()
+		{
+			Scratch.Release();
+			Arena->Seal();
+		}
+		TParser(const TParser&) = delete;
+		TParser& operator=(const TParser&) = delete;
 
 		TSharedPtr<FJsonValue> ParseDocument(FString& OutError)
 		{
@@ -189,6 +441,12 @@ namespace
 		}
 
 	private:
+		template <typename ValueType, typename... ArgTypes>
+		TSharedPtr<FJsonValue> MakeNode(ArgTypes&&... Args)
+		{
+			return TSharedPtr<FJsonValue>(std::allocate_shared<ValueType>(TNodeAllocator<ValueType>(Arena), std::forward<ArgTypes>(Args)...));
+		}
+
 		bool Fail(const char* Message)
 		{
 			if (!Error)
@@ -203,31 +461,22 @@ namespace
 		{
 			int32 Line = 1;
 			int32 Column = 1;
-			for (const TCHAR* P = Begin; P < ErrorAt && P < End; ++P)
-			{
-				if (*P == u'\n')
-				{
-					++Line;
-					Column = 1;
-				}
-				else
-				{
-					++Column;
-				}
-			}
+			LocateInText(Begin, End, ErrorAt, Line, Column);
 			return FString::Printf(TEXT("Invalid JSON at line %d, column %d: %s"), Line, Column, Error);
 		}
 
 		void SkipWhitespace()
 		{
-			while (Cur < End && (*Cur == u' ' || *Cur == u'\n' || *Cur == u'\r' || *Cur == u'\t')) ++Cur;
+			// Condensed text has none: one test for the common case.
+			while (Cur < End && *Cur <= CharT(' ') && (*Cur == CharT(' ') || *Cur == CharT('\n') || *Cur == CharT('\r') || *Cur == CharT('\t'))) ++Cur;
 		}
 
-		bool Expect(const TCHAR* Literal, size_t Length)
+		bool Expect(const char* Literal, size_t Length)
 		{
-			if (static_cast<size_t>(End - Cur) < Length || std::char_traits<TCHAR>::compare(Cur, Literal, Length) != 0)
+			if (static_cast<size_t>(End - Cur) < Length) return Fail("Invalid literal");
+			for (size_t I = 0; I < Length; ++I)
 			{
-				return Fail("Invalid literal");
+				if (Cur[I] != CharT(Literal[I])) return Fail("Invalid literal");
 			}
 			Cur += Length;
 			return true;
@@ -237,41 +486,41 @@ namespace
 		{
 			switch (*Cur)
 			{
-			case u'{':
+			case CharT('{'):
 				return ParseObject(Out);
-			case u'[':
+			case CharT('['):
 				return ParseArray(Out);
-			case u'"':
+			case CharT('"'):
 			{
 				FString Text;
 				if (!ParseString(Text)) return false;
-				Out = TSharedPtr<FJsonValue>(std::make_shared<FJsonValueString>(std::move(Text)));
+				Out = MakeNode<FJsonValueString>(std::move(Text));
 				return true;
 			}
-			case u't':
-				if (!Expect(u"true", 4)) return false;
-				Out = TSharedPtr<FJsonValue>(std::make_shared<FJsonValueBoolean>(true));
+			case CharT('t'):
+				if (!Expect("true", 4)) return false;
+				Out = MakeNode<FJsonValueBoolean>(true);
 				return true;
-			case u'f':
-				if (!Expect(u"false", 5)) return false;
-				Out = TSharedPtr<FJsonValue>(std::make_shared<FJsonValueBoolean>(false));
+			case CharT('f'):
+				if (!Expect("false", 5)) return false;
+				Out = MakeNode<FJsonValueBoolean>(false);
 				return true;
-			case u'n':
-				if (!Expect(u"null", 4)) return false;
-				Out = TSharedPtr<FJsonValue>(std::make_shared<FJsonValueNull>());
+			case CharT('n'):
+				if (!Expect("null", 4)) return false;
+				Out = MakeNode<FJsonValueNull>();
 				return true;
 			default:
-				if (*Cur == u'-' || IsDigit(*Cur))
+				if (*Cur == CharT('-') || IsDigit(*Cur))
 				{
 					double Number = 0.0;
-					const TCHAR* const Start = Cur;
+					const CharT* const Start = Cur;
 					const ENumberResult Result = ScanNumber(Cur, End, Number);
 					if (Result != ENumberResult::Ok)
 					{
 						Cur = Start;
 						return Fail(Result == ENumberResult::OutOfRange ? "Number out of range" : "Invalid number");
 					}
-					Out = TSharedPtr<FJsonValue>(std::make_shared<FJsonValueNumber>(Number));
+					Out = MakeNode<FJsonValueNumber>(Number);
 					return true;
 				}
 				return Fail("Expected a JSON value");
@@ -285,42 +534,44 @@ namespace
 		}
 
 		// Members and elements are collected on scratch stacks shared by all
-		// levels, so that each container is built once at its final size.
+		// levels, so that each container is built once at its final size (one
+		// allocation) instead of growing step by step.
 		bool ParseObject(TSharedPtr<FJsonValue>& Out)
 		{
 			if (!Enter()) return false;
 			++Cur; // '{'
-			std::shared_ptr<FJsonObject> Object = std::make_shared<FJsonObject>();
+			std::vector<FMember>& Members = Scratch.Members;
+			const size_t Mark = Members.size();
 			SkipWhitespace();
-			if (Cur < End && *Cur == u'}')
+			if (Cur < End && *Cur == CharT('}'))
 			{
 				++Cur;
 			}
 			else
 			{
-				// Most objects are small: one allocation instead of growing step by step.
-				Object->Values.Reserve(InitialMemberCapacity);
 				for (;;)
 				{
-					if (Cur >= End || *Cur != u'"') return Fail("Expected a member name");
-					FString Key;
-					if (!ParseString(Key)) return false;
+					if (Cur >= End || *Cur != CharT('"')) return Fail("Expected a member name");
+					// The name goes straight into its slot; the value is read before it is put
+					// there, since reading it may add slots (and move them).
+					const size_t Slot = Members.size();
+					if (!ParseString(Members.emplace_back().first)) return false;
 					SkipWhitespace();
-					if (Cur >= End || *Cur != u':') return Fail("Expected ':' after a member name");
+					if (Cur >= End || *Cur != CharT(':')) return Fail("Expected ':' after a member name");
 					++Cur;
 					SkipWhitespace();
 					if (Cur >= End) return Fail("Expected a JSON value");
 					TSharedPtr<FJsonValue> Value;
 					if (!ParseValue(Value)) return false;
-					Object->Values.Emplace(std::move(Key), std::move(Value));
+					Members[Slot].second = std::move(Value);
 					SkipWhitespace();
-					if (Cur < End && *Cur == u',')
+					if (Cur < End && *Cur == CharT(','))
 					{
 						++Cur;
 						SkipWhitespace();
 						continue;
 					}
-					if (Cur < End && *Cur == u'}')
+					if (Cur < End && *Cur == CharT('}'))
 					{
 						++Cur;
 						break;
@@ -329,7 +580,14 @@ namespace
 				}
 			}
 			--Depth;
-			Out = TSharedPtr<FJsonValue>(std::make_shared<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Object))));
+			std::shared_ptr<FJsonObject> Object = std::allocate_shared<FJsonObject>(TNodeAllocator<FJsonObject>(Arena));
+			Object->Values.Reserve(static_cast<int32>(Members.size() - Mark));
+			for (size_t I = Mark; I < Members.size(); ++I)
+			{
+				Object->Values.Emplace(std::move(Members[I].first), std::move(Members[I].second));
+			}
+			Members.resize(Mark);
+			Out = MakeNode<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Object)));
 			return true;
 		}
 
@@ -337,9 +595,10 @@ namespace
 		{
 			if (!Enter()) return false;
 			++Cur; // '['
-			TArray<TSharedPtr<FJsonValue>> Elements;
+			std::vector<TSharedPtr<FJsonValue>>& Elements = Scratch.Elements;
+			const size_t Mark = Elements.size();
 			SkipWhitespace();
-			if (Cur < End && *Cur == u']')
+			if (Cur < End && *Cur == CharT(']'))
 			{
 				++Cur;
 			}
@@ -348,15 +607,17 @@ namespace
 				for (;;)
 				{
 					if (Cur >= End) return Fail("Expected a JSON value");
-					if (!ParseValue(Elements.Emplace_GetRef())) return false;
+					TSharedPtr<FJsonValue> Element;
+					if (!ParseValue(Element)) return false;
+					Elements.push_back(std::move(Element));
 					SkipWhitespace();
-					if (Cur < End && *Cur == u',')
+					if (Cur < End && *Cur == CharT(','))
 					{
 						++Cur;
 						SkipWhitespace();
 						continue;
 					}
-					if (Cur < End && *Cur == u']')
+					if (Cur < End && *Cur == CharT(']'))
 					{
 						++Cur;
 						break;
@@ -365,65 +626,125 @@ namespace
 				}
 			}
 			--Depth;
-			Out = TSharedPtr<FJsonValue>(std::make_shared<FJsonValueArray>(std::move(Elements)));
+			const auto First = Elements.begin() + static_cast<std::ptrdiff_t>(Mark);
+			TArray<TSharedPtr<FJsonValue>> Array(std::make_move_iterator(First), std::make_move_iterator(Elements.end()));
+			Elements.erase(First, Elements.end());
+			Out = MakeNode<FJsonValueArray>(std::move(Array));
 			return true;
+		}
+
+		// Appends the units of [From, To) to Text: as they are from engine text,
+		// widened from ASCII bytes.
+		static void AppendRun(std::u16string& Text, const CharT* From, const CharT* To)
+		{
+			const size_t Count = static_cast<size_t>(To - From);
+			if constexpr (bUtf8)
+			{
+				const size_t Old = Text.size();
+				Text.resize(Old + Count);
+				WidenAscii(Text.data() + Old, From, Count);
+			}
+			else
+			{
+				Text.append(From, Count);
+			}
+		}
+
+		// From bytes, a character other than ASCII at Cur: decodes it to Text and moves past it.
+		bool DecodeSequence(std::u16string& Text)
+		{
+			if constexpr (bUtf8)
+			{
+				if (*Cur >= 0x80)
+				{
+					char16_t Units[2];
+					size_t Read = 0;
+					const size_t Count = QWStringConv::DecodeUtf8(Cur, static_cast<size_t>(End - Cur), Read, Units);
+					Text.append(Units, Count);
+					Cur += Read;
+					return true;
+				}
+			}
+			(void)Text;
+			return false;
 		}
 
 		// Cur is at the opening quotation mark.
 		bool ParseString(FString& Out)
 		{
 			++Cur;
-			const TCHAR* const Start = Cur;
+			const CharT* const Start = Cur;
 			Cur = FindSpecial(Cur, End);
-			if (Cur < End && *Cur == u'"')
+			if (Cur < End && *Cur == CharT('"'))
 			{
-				Out.GetStdU16().assign(Start, static_cast<size_t>(Cur - Start));
+				// The common case: nothing to escape or decode, one allocation at most.
+				if constexpr (bUtf8)
+				{
+					std::u16string& Text = Out.GetStdU16();
+					Text.resize(static_cast<size_t>(Cur - Start));
+					WidenAscii(Text.data(), Start, static_cast<size_t>(Cur - Start));
+				}
+				else
+				{
+					Out.GetStdU16().assign(Start, static_cast<size_t>(Cur - Start));
+				}
 				++Cur;
 				return true;
 			}
-			// Escapes (or an error): build the text piece by piece.
+			// Escapes, other characters than ASCII (from bytes), or an error: build the text
+			// piece by piece.
 			std::u16string& Text = Out.GetStdU16();
-			Text.assign(Start, static_cast<size_t>(Cur - Start));
+			Text.clear();
+			AppendRun(Text, Start, Cur);
 			for (;;)
 			{
 				if (Cur >= End) return Fail("Unterminated string");
-				const TCHAR C = *Cur;
-				if (C == u'"')
+				const CharT C = *Cur;
+				if (C == CharT('"'))
 				{
 					++Cur;
 					return true;
 				}
-				if (C < 0x20) return Fail("Control character in a string");
-				// C is a backslash.
-				if (End - Cur < 2) return Fail("Unterminated string");
-				const TCHAR Escape = Cur[1];
-				if (Escape == u'u')
+				if (DecodeSequence(Text))
 				{
-					if (!ReadUnicodeEscape(Text)) return false;
+				}
+				else if (C < 0x20)
+				{
+					return Fail("Control character in a string");
 				}
 				else
 				{
-					TCHAR Decoded = 0;
-					switch (Escape)
+					// C is a backslash.
+					if (End - Cur < 2) return Fail("Unterminated string");
+					const CharT Escape = Cur[1];
+					if (Escape == CharT('u'))
 					{
-					case u'"': Decoded = u'"'; break;
-					case u'\\': Decoded = u'\\'; break;
-					case u'/': Decoded = u'/'; break;
-					case u'b': Decoded = u'\b'; break;
-					case u'f': Decoded = u'\f'; break;
-					case u'n': Decoded = u'\n'; break;
-					case u'r': Decoded = u'\r'; break;
-					case u't': Decoded = u'\t'; break;
-					default:
-						++Cur;
-						return Fail("Invalid escape in a string");
+						if (!ReadUnicodeEscape(Text)) return false;
 					}
-					Text.push_back(Decoded);
-					Cur += 2;
+					else
+					{
+						TCHAR Decoded = 0;
+						switch (Escape)
+						{
+						case CharT('"'): Decoded = u'"'; break;
+						case CharT('\\'): Decoded = u'\\'; break;
+						case CharT('/'): Decoded = u'/'; break;
+						case CharT('b'): Decoded = u'\b'; break;
+						case CharT('f'): Decoded = u'\f'; break;
+						case CharT('n'): Decoded = u'\n'; break;
+						case CharT('r'): Decoded = u'\r'; break;
+						case CharT('t'): Decoded = u'\t'; break;
+						default:
+							++Cur;
+							return Fail("Invalid escape in a string");
+						}
+						Text.push_back(Decoded);
+						Cur += 2;
+					}
 				}
-				const TCHAR* const RunStart = Cur;
+				const CharT* const RunStart = Cur;
 				Cur = FindSpecial(Cur, End);
-				Text.append(RunStart, static_cast<size_t>(Cur - RunStart));
+				AppendRun(Text, RunStart, Cur);
 			}
 		}
 
@@ -437,7 +758,7 @@ namespace
 			if (Unit >= 0xD800 && Unit <= 0xDBFF)
 			{
 				int32 Low = 0;
-				if (End - Cur >= 6 && Cur[0] == u'\\' && Cur[1] == u'u' && ReadHex4(Cur + 2, Low) && Low >= 0xDC00 && Low <= 0xDFFF)
+				if (End - Cur >= 6 && Cur[0] == CharT('\\') && Cur[1] == CharT('u') && ReadHex4(Cur + 2, Low) && Low >= 0xDC00 && Low <= 0xDFFF)
 				{
 					Text.push_back(static_cast<TCHAR>(Unit));
 					Text.push_back(static_cast<TCHAR>(Low));
@@ -459,7 +780,7 @@ namespace
 			return true;
 		}
 
-		bool ReadHex4(const TCHAR* P, int32& OutUnit) const
+		bool ReadHex4(const CharT* P, int32& OutUnit) const
 		{
 			if (End - P < 4) return false;
 			int32 Unit = 0;
@@ -473,18 +794,26 @@ namespace
 			return true;
 		}
 
-		const TCHAR* const Begin;
-		const TCHAR* Cur;
-		const TCHAR* const End;
+		const CharT* const Begin;
+		const CharT* Cur;
+		const CharT* const End;
+		FScratch& Scratch;
+		FNodeArena* const Arena;
 		int32 Depth = 0;
 		const char* Error = nullptr;
-		const TCHAR* ErrorAt = nullptr;
+		const CharT* ErrorAt = nullptr;
 	};
 }
 
 	TSharedPtr<FJsonValue> ParseDocument(const TCHAR* Begin, const TCHAR* End, FString& OutError)
 	{
-		FParser Parser(Begin, End);
+		TParser<TCHAR> Parser(Begin, End);
+		return Parser.ParseDocument(OutError);
+	}
+
+	TSharedPtr<FJsonValue> ParseDocument(const UTF8CHAR* Begin, const UTF8CHAR* End, FString& OutError)
+	{
+		TParser<UTF8CHAR> Parser(Begin, End);
 		return Parser.ParseDocument(OutError);
 	}
 

@@ -171,3 +171,52 @@ TEST(JsonReaderTests, WrittenNumbersReadBackExactly)
 		ASSERT_TRUE(A == B && std::signbit(A) == std::signbit(B)) << I << ": " << U8(QWJsonPrivate::FormatNumber(A));
 	}
 }
+
+// Bytes read by the UTF-8 reader give what their decoded text gives the text reader: the same
+// tree, or the same failure at the same line and column (counted in UTF-16 units).
+TEST(JsonReaderTests, Utf8BytesReadAsTheirDecodedText)
+{
+	const std::string Long(40, 'a');
+	const std::string Cases[] = {
+		"{\"a\":[1,2.5,-3e2,true,false,null],\"b\":{\"c\":\"d\"}}",
+		" \t\r\n{ \"k\" : \"\\u00e9\\uD83D\\uDE00\\uD800\\n\\\"\" } ",
+		"\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"",
+		"[\"" + Long + "\xC3\xA9" + Long + "\xF0\x9F\x98\x80" + Long + "\"]",
+		// Invalid sequences in strings decode to U+FFFD and resume where the decoder does.
+		"[\"\xC3\", \"\xE2\x82x\", \"\xC0\xAF\", \"\xED\xA0\x80\", \"\xF4\x90\x80\x80\", \"\x80\xBF\", \"" + Long + "\xFF" + Long + "\"]",
+		"{\"\xE2\x82\":1,\"\xF0\x9F\x98\":2}",
+		"\"\xE2\"",
+		// Failures: outside strings, at, before and after other characters, on later lines.
+		"\xEF\xBB\xBF{}", "\xC3\xA9", "[1,\xC3\xA9]", "{\"a\":1}\xF0\x9F\x98\x80", "[\"\xF0\x9F\x98\x80\xC3\xA9\", tru]",
+		"{\n\"\xF0\x9F\x98\x80\":\n  \"\xC3\xA9\" x}", "\"" + Long + "\xC3\xA9\x01\"", "\"\\\xC3\xA9\"", "\"\\u12\xC3\xA9\"",
+		"\"\\uD800\\u12\xC3\xA9\"", "\"abc\xC3", "\"abc\\", "", "[", std::string("[\"a\0b\"]", 7), "tr\xC3\xA9",
+		"-\xC3\xA9", "1e\xC3\xA9", Nested(TJsonReader<>::MaxNestingDepth + 1, "[", "]"),
+	};
+	for (const std::string& C : Cases)
+	{
+		FString TextError;
+		const TSharedPtr<FJsonValue> FromText = Parse(FromU8(C), &TextError);
+
+		const TSharedRef<TJsonReader<UTF8CHAR>> Reader = TJsonReaderFactory<UTF8CHAR>::CreateFromView(reinterpret_cast<const UTF8CHAR*>(C.data()), static_cast<int32>(C.size()));
+		TSharedPtr<FJsonValue> FromBytes;
+		EXPECT_EQ(FJsonSerializer::Deserialize(Reader, FromBytes), FromText.IsValid()) << C.substr(0, 80);
+		EXPECT_TRUE(Reader->GetErrorMessage().Equals(TextError, ESearchCase::CaseSensitive)) << C.substr(0, 80) << ": " << U8(Reader->GetErrorMessage()) << " / " << U8(TextError);
+		if (FromText && FromBytes)
+		{
+			EXPECT_TRUE(Condensed(FromBytes).Equals(Condensed(FromText), ESearchCase::CaseSensitive)) << C.substr(0, 80);
+		}
+	}
+
+	// Held bytes, moved or copied in, read the same; the object entry point checks the root.
+	TArray<uint8> Bytes = {'{', '"', 0xC3, 0xA9, '"', ':', '1', '}'};
+	TSharedPtr<FJsonObject> Object;
+	EXPECT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::Create(Bytes), Object));
+	EXPECT_EQ(Object->GetIntegerField(TEXT("\u00e9")), 1);
+	EXPECT_TRUE(FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::Create(std::move(Bytes)), Object));
+	const TArray<uint8> ArrayBytes = {'[', ']'};
+	const TSharedRef<TJsonReader<UTF8CHAR>> ArrayReader = TJsonReaderFactory<UTF8CHAR>::Create(ArrayBytes);
+	EXPECT_FALSE(FJsonSerializer::Deserialize(ArrayReader, Object));
+	EXPECT_FALSE(Object.IsValid());
+	EXPECT_FALSE(ArrayReader->GetErrorMessage().IsEmpty());
+	EXPECT_FALSE(FJsonSerializer::Deserialize(ArrayReader, Object)) << "a reader reads its bytes once";
+}

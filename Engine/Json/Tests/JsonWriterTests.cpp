@@ -153,3 +153,82 @@ TEST(JsonWriterTests, MisplacedCallsFailTheDocument)
 	EXPECT_TRUE(Writer.Close());
 	EXPECT_EQ(U8(Out), ">{\n\t\"n\": 1,\n\t\"list\": [\n\t\t\"s\",\n\t\tnull\n\t],\n\t\"o\": {}\n}");
 }
+
+namespace
+{
+	std::string Bytes(const TArray<uint8>& Array) { return std::string(reinterpret_cast<const char*>(Array.GetData()), static_cast<size_t>(Array.Num())); }
+
+	// A tree with every kind of value and the text that is hard to convert: escapes, characters
+	// of two, three and four bytes, unpaired surrogates, runs longer and shorter than a block.
+	TSharedRef<FJsonObject> AwkwardTree()
+	{
+		const TCHAR Lone[] = {u'x', static_cast<TCHAR>(0xD83D), u'y', static_cast<TCHAR>(0xDE00), static_cast<TCHAR>(0xDE00), static_cast<TCHAR>(0xD83D)};
+		TSharedRef<FJsonObject> Object = MakeShared<FJsonObject>();
+		Object->SetStringField(TEXT("plain"), TEXT("a run of plain ASCII text longer than one block of units"));
+		Object->SetStringField(TEXT("mixed \u00e9"), TEXT("caf\u00e9 \u20ac12 \U0001F409 na\u00efve \"q\" \\ \t\x01\x1f end"));
+		Object->SetStringField(TEXT("lone"), FString(6, Lone));
+		Object->SetStringField(TEXT("\u4e2d\u6587"), TEXT("\u4e2d\u6587\u5b57\u7b26\u4e32\u4e2d\u6587\u5b57\u7b26\u4e32\u4e2d\u6587"));
+		Object->SetStringField(TEXT("straddle"), TEXT("0123456\U0001F6000123456\u00e9012345\u00e9\U0001F600"));
+		Object->SetStringField(TEXT(""), FString());
+		TArray<TSharedPtr<FJsonValue>> Values;
+		for (double Number : {0.0, -0.0, 1.0, -7.0, 0.1, 1e21, 1.5e-7, 123456789012345678.0, std::numeric_limits<double>::quiet_NaN()})
+		{
+			Values.Add(MakeShared<FJsonValueNumber>(Number));
+		}
+		Values.Add(MakeShared<FJsonValueBoolean>(true));
+		Values.Add(MakeShared<FJsonValueNull>());
+		Values.Add(MakeShared<FJsonValueArray>(TArray<TSharedPtr<FJsonValue>>{}));
+		Values.Add(MakeShared<FJsonValueObject>(MakeShared<FJsonObject>()));
+		Object->SetArrayField(TEXT("values"), Values);
+		return Object;
+	}
+}
+
+// The byte writer writes exactly the UTF-8 bytes of the text the text writer writes, in both
+// layouts, for scalars at the root, and for the writer's own calls.
+TEST(JsonWriterTests, Utf8WriterWritesTheBytesOfTheText)
+{
+	const TSharedRef<FJsonObject> Tree = AwkwardTree();
+	FString Text;
+	TArray<uint8> Utf8;
+	ASSERT_TRUE(FJsonSerializer::Serialize(Tree, FCondensedFactory::Create(&Text)));
+	ASSERT_TRUE(FJsonSerializer::Serialize(Tree, FCondensedJsonUtf8WriterFactory::Create(&Utf8)));
+	EXPECT_EQ(Bytes(Utf8), U8(Text));
+	EXPECT_NE(Bytes(Utf8).find("\"x\xEF\xBF\xBDy\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\""), std::string::npos) << Bytes(Utf8);
+
+	FString PrettyText;
+	TArray<uint8> PrettyUtf8;
+	ASSERT_TRUE(FJsonSerializer::Serialize(Tree, TJsonWriterFactory<>::Create(&PrettyText)));
+	ASSERT_TRUE(FJsonSerializer::Serialize(Tree, TJsonWriterFactory<UTF8CHAR>::Create(&PrettyUtf8)));
+	EXPECT_EQ(Bytes(PrettyUtf8), U8(PrettyText));
+
+	for (const TSharedPtr<FJsonValue>& Scalar : Tree->GetArrayField(TEXT("values")))
+	{
+		TArray<uint8> Out;
+		FJsonSerializer::Serialize(Scalar, FCondensedJsonUtf8WriterFactory::Create(&Out));
+		EXPECT_EQ(Bytes(Out), U8(Condensed(Scalar)));
+	}
+
+	// Appended to what the array holds; the array holds exactly the text once the root is done,
+	// also while the writer lives on.
+	TArray<uint8> Out = {'>'};
+	TJsonWriter<UTF8CHAR, TPrettyJsonPrintPolicy<UTF8CHAR>> Writer(&Out);
+	Writer.WriteObjectStart();
+	Writer.WriteValue(TEXT("n"), 1);
+	Writer.WriteArrayStart(TEXT("list"));
+	Writer.WriteValue(TEXT("s\u00e9"));
+	Writer.WriteNull();
+	Writer.WriteArrayEnd();
+	Writer.WriteObjectEnd();
+	EXPECT_TRUE(Writer.Close());
+	EXPECT_EQ(Bytes(Out), ">{\n\t\"n\": 1,\n\t\"list\": [\n\t\t\"s\xC3\xA9\",\n\t\tnull\n\t]\n}");
+	EXPECT_EQ(Writer.GetDeepestNesting(), 2);
+
+	// A misplaced call leaves what was written before it, and nothing more.
+	TArray<uint8> Failed;
+	FCondensedJsonUtf8Writer Misused(&Failed);
+	Misused.WriteArrayStart();
+	Misused.WriteValue(TEXT("k"), 1);
+	EXPECT_FALSE(Misused.Close());
+	EXPECT_EQ(Bytes(Failed), "[");
+}

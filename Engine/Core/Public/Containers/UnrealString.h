@@ -106,7 +106,7 @@ public:
 	// Comparison
 	bool Equals(const FString& Other, ESearchCase Case = ESearchCase::CaseSensitive) const;
 	int32 Compare(const FString& Other, ESearchCase Case = ESearchCase::CaseSensitive) const;
-	friend bool operator==(const FString& A, const FString& B) { return A.Equals(B, ESearchCase::IgnoreCase); }
+	friend bool operator==(const FString& A, const FString& B) { return A.Len() == B.Len() && A.Equals(B, ESearchCase::IgnoreCase); }
 	friend bool operator==(const FString& A, const TCHAR* B) { return A.Equals(FString(B), ESearchCase::IgnoreCase); }
 	friend bool operator!=(const FString& A, const FString& B) { return !(A == B); }
 	friend bool operator!=(const FString& A, const TCHAR* B) { return !(A == B); }

@@ -21,6 +21,8 @@ public:
 	static FString HashAnsiString(const TCHAR* String);
 	// The digest of Size bytes, as 32 lower-case hexadecimal digits.
 	static FString HashBytes(const uint8* Input, uint64 Size);
+	// A digest that Final gave, as 32 lower-case hexadecimal digits.
+	static FString DigestToString(const uint8* Digest);
 
 private:
 	void Reset();

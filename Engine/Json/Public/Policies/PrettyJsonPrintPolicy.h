@@ -20,10 +20,12 @@
 template <typename CharType>
 struct TPrettyJsonPrintPolicy : TJsonPrintPolicy<CharType>
 {
-	static void WriteLineStart(std::basic_string<CharType>& Out, int32 IndentLevel)
+	template <typename OutputType>
+	static void WriteLineStart(OutputType& Out, int32 IndentLevel)
 	{
 		Out.push_back(CharType('\n'));
 		if (IndentLevel > 0) Out.append(static_cast<size_t>(IndentLevel), CharType('\t'));
 	}
-	static void WriteAfterColon(std::basic_string<CharType>& Out) { Out.push_back(CharType(' ')); }
+	template <typename OutputType>
+	static void WriteAfterColon(OutputType& Out) { Out.push_back(CharType(' ')); }
 };

@@ -50,6 +50,10 @@ namespace QWJsonPrivate
 	// Parses [Begin, End) as one JSON document. On failure returns null and
 	// fills OutError.
 	TSharedPtr<FJsonValue> ParseDocument(const TCHAR* Begin, const TCHAR* End, FString& OutError);
+	// The same for UTF-8 bytes, with the result (tree, or error and its position
+	// in UTF-16 units) that ParseDocument gives for the bytes decoded as FromUtf8
+	// decodes them; the strings are decoded while they are read.
+	TSharedPtr<FJsonValue> ParseDocument(const UTF8CHAR* Begin, const UTF8CHAR* End, FString& OutError);
 	// True when [Begin, End) is exactly one JSON number; OutValue gets its value.
 	bool ParseNumberText(const TCHAR* Begin, const TCHAR* End, double& OutValue);
 }
@@ -81,5 +85,67 @@ public:
 	static TSharedRef<TJsonReader<CharType>> Create(FString&& JsonString)
 	{
 		return MakeShared<TJsonReader<CharType>>(std::move(JsonString));
+	}
+};
+
+// Reads one JSON document from UTF-8 bytes, by the same rules as the reader of
+// engine text and with the same results as reading the bytes decoded to engine
+// text (FromUtf8): invalid sequences read as U+FFFD, which only a string can
+// hold. The bytes are read where they are: either held by the reader (moved in or
+// copied), or borrowed, when they must stay unchanged until the document is read.
+template <>
+class TJsonReader<UTF8CHAR>
+{
+public:
+	static constexpr int32 MaxNestingDepth = TJsonReader<TCHAR>::MaxNestingDepth;
+
+	explicit TJsonReader(TArray<uint8>&& InBytes) : Held(std::move(InBytes)), Data(Held.GetData()), Num(Held.Num()) {}
+	explicit TJsonReader(const TArray<uint8>& InBytes) : Held(InBytes), Data(Held.GetData()), Num(Held.Num()) {}
+	TJsonReader(const UTF8CHAR* InData, int32 InNum) : Data(InData), Num(InData && InNum > 0 ? InNum : 0) {}
+
+	const FString& GetErrorMessage() const { return ErrorMessage; }
+
+private:
+	friend class FJsonSerializer;
+
+	TSharedPtr<FJsonValue> ReadDocument()
+	{
+		if (bConsumed)
+		{
+			ErrorMessage = TEXT("The reader's text was already read");
+			return nullptr;
+		}
+		bConsumed = true;
+		ErrorMessage.Empty();
+		TSharedPtr<FJsonValue> Result = QWJsonPrivate::ParseDocument(Data, Data + Num, ErrorMessage);
+		Held.Empty();
+		Data = nullptr;
+		Num = 0;
+		return Result;
+	}
+
+	TArray<uint8> Held;
+	const UTF8CHAR* Data;
+	int32 Num;
+	FString ErrorMessage;
+	bool bConsumed = false;
+};
+
+template <>
+class TJsonReaderFactory<UTF8CHAR>
+{
+public:
+	static TSharedRef<TJsonReader<UTF8CHAR>> Create(TArray<uint8>&& Bytes)
+	{
+		return MakeShared<TJsonReader<UTF8CHAR>>(std::move(Bytes));
+	}
+	static TSharedRef<TJsonReader<UTF8CHAR>> Create(const TArray<uint8>& Bytes)
+	{
+		return MakeShared<TJsonReader<UTF8CHAR>>(Bytes);
+	}
+	// Borrows the bytes: they must stay as they are until the document is read.
+	static TSharedRef<TJsonReader<UTF8CHAR>> CreateFromView(const UTF8CHAR* Data, int32 Num)
+	{
+		return MakeShared<TJsonReader<UTF8CHAR>>(Data, Num);
 	}
 };

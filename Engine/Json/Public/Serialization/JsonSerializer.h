@@ -15,30 +15,15 @@ public:
 	// Reading. Each succeeds only when the whole text is one valid document
 	// whose root has the requested kind; on failure the output is reset and the
 	// reader's GetErrorMessage tells why.
-	static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TSharedPtr<FJsonObject>& OutObject)
-	{
-		OutObject.Reset();
-		const TSharedPtr<FJsonValue> Root = Reader->ReadDocument();
-		const TSharedPtr<FJsonObject>* Object = nullptr;
-		if (!Root || !Root->TryGetObject(Object)) return Fail(Reader, Root, TEXT("The document's root is not an object"));
-		OutObject = *Object;
-		return true;
-	}
-	static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TArray<TSharedPtr<FJsonValue>>& OutArray)
-	{
-		OutArray.Reset();
-		const TSharedPtr<FJsonValue> Root = Reader->ReadDocument();
-		const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
-		if (!Root || !Root->TryGetArray(Array)) return Fail(Reader, Root, TEXT("The document's root is not an array"));
-		OutArray = *Array;
-		return true;
-	}
+	static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TSharedPtr<FJsonObject>& OutObject) { return ReadObject(*Reader, OutObject); }
+	static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TArray<TSharedPtr<FJsonValue>>& OutArray) { return ReadArray(*Reader, OutArray); }
 	// Any root: object, array, string, number, boolean or null.
-	static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TSharedPtr<FJsonValue>& OutValue)
-	{
-		OutValue = Reader->ReadDocument();
-		return OutValue.IsValid();
-	}
+	static bool Deserialize(const TSharedRef<TJsonReader<TCHAR>>& Reader, TSharedPtr<FJsonValue>& OutValue) { return ReadAny(*Reader, OutValue); }
+
+	// The same from UTF-8 bytes.
+	static bool Deserialize(const TSharedRef<TJsonReader<UTF8CHAR>>& Reader, TSharedPtr<FJsonObject>& OutObject) { return ReadObject(*Reader, OutObject); }
+	static bool Deserialize(const TSharedRef<TJsonReader<UTF8CHAR>>& Reader, TArray<TSharedPtr<FJsonValue>>& OutArray) { return ReadArray(*Reader, OutArray); }
+	static bool Deserialize(const TSharedRef<TJsonReader<UTF8CHAR>>& Reader, TSharedPtr<FJsonValue>& OutValue) { return ReadAny(*Reader, OutValue); }
 
 	// Writing. Each returns whether the writer holds one complete document
 	// afterwards (when bCloseWriter) or whether the value was written.
@@ -78,9 +63,39 @@ public:
 	}
 
 private:
-	static bool Fail(const TSharedRef<TJsonReader<TCHAR>>& Reader, const TSharedPtr<FJsonValue>& Root, const TCHAR* WrongRootMessage)
+	template <typename ReaderType>
+	static bool ReadObject(ReaderType& Reader, TSharedPtr<FJsonObject>& OutObject)
 	{
-		if (Root) Reader->ErrorMessage = WrongRootMessage;
+		OutObject.Reset();
+		const TSharedPtr<FJsonValue> Root = Reader.ReadDocument();
+		const TSharedPtr<FJsonObject>* Object = nullptr;
+		if (!Root || !Root->TryGetObject(Object)) return Fail(Reader, Root, TEXT("The document's root is not an object"));
+		OutObject = *Object;
+		return true;
+	}
+
+	template <typename ReaderType>
+	static bool ReadArray(ReaderType& Reader, TArray<TSharedPtr<FJsonValue>>& OutArray)
+	{
+		OutArray.Reset();
+		const TSharedPtr<FJsonValue> Root = Reader.ReadDocument();
+		const TArray<TSharedPtr<FJsonValue>>* Array = nullptr;
+		if (!Root || !Root->TryGetArray(Array)) return Fail(Reader, Root, TEXT("The document's root is not an array"));
+		OutArray = *Array;
+		return true;
+	}
+
+	template <typename ReaderType>
+	static bool ReadAny(ReaderType& Reader, TSharedPtr<FJsonValue>& OutValue)
+	{
+		OutValue = Reader.ReadDocument();
+		return OutValue.IsValid();
+	}
+
+	template <typename ReaderType>
+	static bool Fail(ReaderType& Reader, const TSharedPtr<FJsonValue>& Root, const TCHAR* WrongRootMessage)
+	{
+		if (Root) Reader.ErrorMessage = WrongRootMessage;
 		return false;
 	}
 

@@ -4,6 +4,7 @@
 #include "Policies/CondensedJsonPrintPolicy.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 
+#include <cstring>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,31 +23,103 @@ namespace QWJsonPrivate
 	void AppendInteger(std::u16string& Out, int64 Value);
 	void AppendUnsigned(std::u16string& Out, uint64 Value);
 	FString FormatNumber(double Value);
+
+	// The output of a writer of UTF-8 bytes: bytes appended to a vector through a
+	// pointer, without a check of capacity per byte. Ahead of the bytes written the
+	// vector holds zeroed room for the next ones, which Trim gives back.
+	class FUtf8Output
+	{
+	public:
+		FUtf8Output() = default;
+		explicit FUtf8Output(std::vector<uint8>* InBytes);
+
+		// Room for Count more bytes, at the returned position; Commit says where they end.
+		uint8* Reserve(size_t Count)
+		{
+			if (static_cast<size_t>(Limit - Cur) < Count) Grow(Count);
+			return Cur;
+		}
+		void Commit(uint8* End) { Cur = End; }
+
+		// What the print policies use.
+		void push_back(UTF8CHAR C)
+		{
+			if (Cur == Limit) Grow(1);
+			*Cur++ = C;
+		}
+		void append(size_t Count, UTF8CHAR C);
+
+		// Cuts the vector to the bytes written.
+		void Trim();
+
+	private:
+		void Grow(size_t Count);
+
+		std::vector<uint8>* Bytes = nullptr;
+		uint8* Cur = nullptr;
+		uint8* Limit = nullptr;
+	};
+
+	// The same forms as UTF-8: the text's UTF-16 units are encoded as ToUtf8
+	// encodes them (an unpaired surrogate becomes U+FFFD), so the bytes are those of
+	// the UTF-16 text converted.
+	void AppendQuotedString(FUtf8Output& Out, const TCHAR* S, size_t Len);
+	void AppendNumber(FUtf8Output& Out, double Value);
+	void AppendInteger(FUtf8Output& Out, int64 Value);
+	void AppendUnsigned(FUtf8Output& Out, uint64 Value);
 }
 
-// Writes JSON text into an FString (appending to what it holds). Calls must
-// nest properly: one root value; values inside an object carry an identifier
-// (or follow WriteIdentifierPrefix), values inside an array carry none.
-// A misplaced call is ignored and makes Close report failure.
+// Writes JSON text, appending it to what its output holds: an FString
+// (CharType TCHAR), or the UTF-8 bytes of that text in a TArray<uint8>
+// (CharType UTF8CHAR), written straight to bytes without a UTF-16 text between.
+// A byte array holds the complete text once the root value is complete (or the
+// writer failed, or was destroyed); before that it may hold room for more bytes
+// at its end.
+//
+// Calls must nest properly: one root value; values inside an object carry an
+// identifier (or follow WriteIdentifierPrefix), values inside an array carry
+// none. A misplaced call is ignored and makes Close report failure.
 template <typename CharType = TCHAR, typename PrintPolicy = TPrettyJsonPrintPolicy<CharType>>
 class TJsonWriter
 {
-	static_assert(std::is_same_v<CharType, TCHAR>, "JSON is written as engine text (TCHAR)");
+	static constexpr bool bUtf8 = std::is_same_v<CharType, UTF8CHAR>;
+	static_assert(std::is_same_v<CharType, TCHAR> || bUtf8, "JSON is written as engine text (TCHAR) or as UTF-8 bytes (UTF8CHAR)");
+	using FOutput = std::conditional_t<bUtf8, QWJsonPrivate::FUtf8Output, std::u16string>;
+	struct FNoOutput {};
 
 public:
-	explicit TJsonWriter(FString* InOutString, int32 InInitialIndentLevel = 0)
-		: Out(InOutString ? &InOutString->GetStdU16() : nullptr)
-		, InitialIndentLevel(InInitialIndentLevel)
-		, bFailed(InOutString == nullptr)
-	{
-	}
+	// What the writer writes to.
+	using FTarget = std::conditional_t<bUtf8, TArray<uint8>, FString>;
 
-	void WriteObjectStart() { if (BeginValue()) OpenScope(EScope::Object, u'{'); }
-	void WriteObjectStart(const FString& Identifier) { if (BeginMember(Identifier)) OpenScope(EScope::Object, u'{'); }
-	void WriteObjectEnd() { CloseScope(EScope::Object, u'}'); }
-	void WriteArrayStart() { if (BeginValue()) OpenScope(EScope::Array, u'['); }
-	void WriteArrayStart(const FString& Identifier) { if (BeginMember(Identifier)) OpenScope(EScope::Array, u'['); }
-	void WriteArrayEnd() { CloseScope(EScope::Array, u']'); }
+	explicit TJsonWriter(FTarget* InOut, int32 InInitialIndentLevel = 0)
+		: InitialIndentLevel(InInitialIndentLevel)
+		, bFailed(InOut == nullptr)
+	{
+		if constexpr (bUtf8)
+		{
+			if (InOut) Utf8 = QWJsonPrivate::FUtf8Output(&InOut->GetStdVector());
+		}
+		else
+		{
+			Text = InOut ? &InOut->GetStdU16() : nullptr;
+			// Room for a small document at once, instead of growing to it step by step.
+			if (Text && Text->capacity() - Text->size() < InitialTextRoom) Text->reserve(Text->size() + InitialTextRoom);
+		}
+	}
+	~TJsonWriter()
+	{
+		if constexpr (bUtf8) Utf8.Trim();
+	}
+	// A byte writer writes through its own cursor into the array: it is not copied.
+	TJsonWriter(const TJsonWriter&) requires (!bUtf8) = default;
+	TJsonWriter& operator=(const TJsonWriter&) requires (!bUtf8) = default;
+
+	void WriteObjectStart() { if (BeginValue()) OpenScope(EScope::Object, '{'); }
+	void WriteObjectStart(const FString& Identifier) { if (BeginMember(Identifier)) OpenScope(EScope::Object, '{'); }
+	void WriteObjectEnd() { CloseScope(EScope::Object, '}'); }
+	void WriteArrayStart() { if (BeginValue()) OpenScope(EScope::Array, '['); }
+	void WriteArrayStart(const FString& Identifier) { if (BeginMember(Identifier)) OpenScope(EScope::Array, '['); }
+	void WriteArrayEnd() { CloseScope(EScope::Array, ']'); }
 
 	// Writes the name of the next member; the next value call (without an
 	// identifier) becomes its value.
@@ -55,17 +128,24 @@ public:
 		if (BeginMember(Identifier)) bIdentifierPending = true;
 	}
 
-	void WriteNull() { if (BeginValue()) Out->append(u"null", 4); }
-	void WriteNull(const FString& Identifier) { if (BeginMember(Identifier)) Out->append(u"null", 4); }
+	void WriteNull() { if (BeginValue()) { AppendNull(); EndValue(); } }
+	void WriteNull(const FString& Identifier) { if (BeginMember(Identifier)) AppendNull(); }
 
-	void WriteValue(bool Value) { if (BeginValue()) AppendBool(Value); }
-	void WriteValue(double Value) { if (BeginValue()) QWJsonPrivate::AppendNumber(*Out, Value); }
+	void WriteValue(bool Value) { if (BeginValue()) { AppendBool(Value); EndValue(); } }
+	void WriteValue(double Value) { if (BeginValue()) { QWJsonPrivate::AppendNumber(Output(), Value); EndValue(); } }
 	void WriteValue(float Value) { WriteValue(static_cast<double>(Value)); }
-	void WriteValue(int32 Value) { if (BeginValue()) QWJsonPrivate::AppendInteger(*Out, Value); }
-	void WriteValue(int64 Value) { if (BeginValue()) QWJsonPrivate::AppendInteger(*Out, Value); }
-	void WriteValue(uint32 Value) { if (BeginValue()) QWJsonPrivate::AppendUnsigned(*Out, Value); }
-	void WriteValue(uint64 Value) { if (BeginValue()) QWJsonPrivate::AppendUnsigned(*Out, Value); }
-	void WriteValue(const FString& Value) { if (BeginValue()) QWJsonPrivate::AppendQuotedString(*Out, *Value, static_cast<size_t>(Value.Len())); }
+	void WriteValue(int32 Value) { if (BeginValue()) { QWJsonPrivate::AppendInteger(Output(), Value); EndValue(); } }
+	void WriteValue(int64 Value) { if (BeginValue()) { QWJsonPrivate::AppendInteger(Output(), Value); EndValue(); } }
+	void WriteValue(uint32 Value) { if (BeginValue()) { QWJsonPrivate::AppendUnsigned(Output(), Value); EndValue(); } }
+	void WriteValue(uint64 Value) { if (BeginValue()) { QWJsonPrivate::AppendUnsigned(Output(), Value); EndValue(); } }
+	void WriteValue(const FString& Value)
+	{
+		if (BeginValue())
+		{
+			QWJsonPrivate::AppendQuotedString(Output(), *Value, static_cast<size_t>(Value.Len()));
+			EndValue();
+		}
+	}
 	void WriteValue(const TCHAR* Value) { WriteValue(FString(Value)); }
 	void WriteValue(const TArray<FString>& Value)
 	{
@@ -75,15 +155,15 @@ public:
 	}
 
 	void WriteValue(const FString& Identifier, bool Value) { if (BeginMember(Identifier)) AppendBool(Value); }
-	void WriteValue(const FString& Identifier, double Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendNumber(*Out, Value); }
+	void WriteValue(const FString& Identifier, double Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendNumber(Output(), Value); }
 	void WriteValue(const FString& Identifier, float Value) { WriteValue(Identifier, static_cast<double>(Value)); }
-	void WriteValue(const FString& Identifier, int32 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendInteger(*Out, Value); }
-	void WriteValue(const FString& Identifier, int64 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendInteger(*Out, Value); }
-	void WriteValue(const FString& Identifier, uint32 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendUnsigned(*Out, Value); }
-	void WriteValue(const FString& Identifier, uint64 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendUnsigned(*Out, Value); }
+	void WriteValue(const FString& Identifier, int32 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendInteger(Output(), Value); }
+	void WriteValue(const FString& Identifier, int64 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendInteger(Output(), Value); }
+	void WriteValue(const FString& Identifier, uint32 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendUnsigned(Output(), Value); }
+	void WriteValue(const FString& Identifier, uint64 Value) { if (BeginMember(Identifier)) QWJsonPrivate::AppendUnsigned(Output(), Value); }
 	void WriteValue(const FString& Identifier, const FString& Value)
 	{
-		if (BeginMember(Identifier)) QWJsonPrivate::AppendQuotedString(*Out, *Value, static_cast<size_t>(Value.Len()));
+		if (BeginMember(Identifier)) QWJsonPrivate::AppendQuotedString(Output(), *Value, static_cast<size_t>(Value.Len()));
 	}
 	void WriteValue(const FString& Identifier, const TCHAR* Value) { WriteValue(Identifier, FString(Value)); }
 	void WriteValue(const FString& Identifier, const TArray<FString>& Value)
@@ -96,14 +176,51 @@ public:
 	// True when exactly one complete root value was written without a misplaced call.
 	bool Close() const { return !bFailed && Scopes.empty() && bRootWritten && !bIdentifierPending; }
 	bool HasFailed() const { return bFailed; }
+	// The deepest nesting of objects and arrays written so far (the root object is 1).
+	int32 GetDeepestNesting() const { return DeepestNesting; }
 
 private:
+	static constexpr size_t InitialTextRoom = 128;
+
 	enum class EScope : uint8 { Object, Array };
 	struct FScope
 	{
 		EScope Kind;
 		bool bHasElements;
 	};
+
+	// The open objects and arrays, innermost last: the first levels in the writer itself, deeper
+	// ones on the heap.
+	class FScopes
+	{
+	public:
+		bool empty() const { return Num == 0; }
+		size_t size() const { return Num; }
+		FScope& back() { return Num <= InlineCount ? Inline[Num - 1] : More[Num - 1 - InlineCount]; }
+		void push_back(FScope Scope)
+		{
+			if (Num < InlineCount) Inline[Num] = Scope;
+			else More.push_back(Scope);
+			++Num;
+		}
+		void pop_back()
+		{
+			--Num;
+			if (Num >= InlineCount) More.pop_back();
+		}
+
+	private:
+		static constexpr size_t InlineCount = 16;
+		FScope Inline[InlineCount] = {};
+		std::vector<FScope> More;
+		size_t Num = 0;
+	};
+
+	FOutput& Output()
+	{
+		if constexpr (bUtf8) return Utf8;
+		else return *Text;
+	}
 
 	int32 Level() const { return InitialIndentLevel + static_cast<int32>(Scopes.size()); }
 
@@ -125,10 +242,20 @@ private:
 		}
 		FScope& Top = Scopes.back();
 		if (Top.Kind != EScope::Array) return Fail();
-		if (Top.bHasElements) Out->push_back(u',');
+		if (Top.bHasElements) Output().push_back(CharType(','));
 		Top.bHasElements = true;
-		PrintPolicy::WriteLineStart(*Out, Level());
+		PrintPolicy::WriteLineStart(Output(), Level());
 		return true;
+	}
+
+	// After a value that BeginValue started: a complete root leaves a byte array
+	// holding exactly its text.
+	void EndValue()
+	{
+		if constexpr (bUtf8)
+		{
+			if (Scopes.empty()) Utf8.Trim();
+		}
 	}
 
 	bool BeginMember(const FString& Identifier)
@@ -136,22 +263,23 @@ private:
 		if (bFailed) return false;
 		if (bIdentifierPending || Scopes.empty() || Scopes.back().Kind != EScope::Object) return Fail();
 		FScope& Top = Scopes.back();
-		if (Top.bHasElements) Out->push_back(u',');
+		if (Top.bHasElements) Output().push_back(CharType(','));
 		Top.bHasElements = true;
-		PrintPolicy::WriteLineStart(*Out, Level());
-		QWJsonPrivate::AppendQuotedString(*Out, *Identifier, static_cast<size_t>(Identifier.Len()));
-		Out->push_back(u':');
-		PrintPolicy::WriteAfterColon(*Out);
+		PrintPolicy::WriteLineStart(Output(), Level());
+		QWJsonPrivate::AppendQuotedString(Output(), *Identifier, static_cast<size_t>(Identifier.Len()));
+		Output().push_back(CharType(':'));
+		PrintPolicy::WriteAfterColon(Output());
 		return true;
 	}
 
-	void OpenScope(EScope Kind, TCHAR Bracket)
+	void OpenScope(EScope Kind, char Bracket)
 	{
-		Out->push_back(Bracket);
+		Output().push_back(CharType(Bracket));
 		Scopes.push_back(FScope{Kind, false});
+		if (static_cast<int32>(Scopes.size()) > DeepestNesting) DeepestNesting = static_cast<int32>(Scopes.size());
 	}
 
-	void CloseScope(EScope Kind, TCHAR Bracket)
+	void CloseScope(EScope Kind, char Bracket)
 	{
 		if (bFailed) return;
 		if (bIdentifierPending || Scopes.empty() || Scopes.back().Kind != Kind)
@@ -161,25 +289,46 @@ private:
 		}
 		const bool bHadElements = Scopes.back().bHasElements;
 		Scopes.pop_back();
-		if (bHadElements) PrintPolicy::WriteLineStart(*Out, Level());
-		Out->push_back(Bracket);
+		if (bHadElements) PrintPolicy::WriteLineStart(Output(), Level());
+		Output().push_back(CharType(Bracket));
+		EndValue();
 	}
 
 	void AppendBool(bool Value)
 	{
-		if (Value) Out->append(u"true", 4);
-		else Out->append(u"false", 5);
+		if constexpr (bUtf8)
+		{
+			uint8* Dest = Utf8.Reserve(5);
+			std::memcpy(Dest, Value ? "true" : "false", Value ? 4 : 5);
+			Utf8.Commit(Dest + (Value ? 4 : 5));
+		}
+		else if (Value) Text->append(u"true", 4);
+		else Text->append(u"false", 5);
+	}
+
+	void AppendNull()
+	{
+		if constexpr (bUtf8)
+		{
+			uint8* Dest = Utf8.Reserve(4);
+			std::memcpy(Dest, "null", 4);
+			Utf8.Commit(Dest + 4);
+		}
+		else Text->append(u"null", 4);
 	}
 
 	bool Fail()
 	{
 		bFailed = true;
+		if constexpr (bUtf8) Utf8.Trim();
 		return false;
 	}
 
-	std::u16string* Out;
-	std::vector<FScope> Scopes;
+	std::u16string* Text = nullptr;
+	[[no_unique_address]] std::conditional_t<bUtf8, QWJsonPrivate::FUtf8Output, FNoOutput> Utf8;
+	FScopes Scopes;
 	int32 InitialIndentLevel;
+	int32 DeepestNesting = 0;
 	bool bFailed;
 	bool bRootWritten = false;
 	bool bIdentifierPending = false;
@@ -189,9 +338,10 @@ template <typename CharType = TCHAR, typename PrintPolicy = TPrettyJsonPrintPoli
 class TJsonWriterFactory
 {
 public:
-	static TSharedRef<TJsonWriter<CharType, PrintPolicy>> Create(FString* const OutString, int32 InitialIndentLevel = 0)
+	// Into an FString for TCHAR, into a TArray<uint8> of UTF-8 bytes for UTF8CHAR.
+	static TSharedRef<TJsonWriter<CharType, PrintPolicy>> Create(typename TJsonWriter<CharType, PrintPolicy>::FTarget* const Out, int32 InitialIndentLevel = 0)
 	{
-		return MakeShared<TJsonWriter<CharType, PrintPolicy>>(OutString, InitialIndentLevel);
+		return MakeShared<TJsonWriter<CharType, PrintPolicy>>(Out, InitialIndentLevel);
 	}
 };
 
@@ -199,3 +349,6 @@ using FCondensedJsonWriter = TJsonWriter<TCHAR, TCondensedJsonPrintPolicy<TCHAR>
 using FCondensedJsonWriterFactory = TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>;
 using FPrettyJsonWriter = TJsonWriter<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>;
 using FPrettyJsonWriterFactory = TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>;
+// Condensed UTF-8 bytes, as a request body is sent.
+using FCondensedJsonUtf8Writer = TJsonWriter<UTF8CHAR, TCondensedJsonPrintPolicy<UTF8CHAR>>;
+using FCondensedJsonUtf8WriterFactory = TJsonWriterFactory<UTF8CHAR, TCondensedJsonPrintPolicy<UTF8CHAR>>;

@@ -1,9 +1,20 @@
 // Benchmarks of the request pipeline:
-// - an idle runCallbacks, counting heap allocations (the figure must be 0);
-// - the steps of one packet of 10 calls: building its condensed body (beside the longer way of
-//   writing it pretty and condensing that), signing it, compressing it, and the whole send;
-// - the packet rate against the local backend on loopback: the pipeline driven by a tight frame
-//   loop, and beside it, in the same run, raw libcurl POSTs of packets of the same shape.
+// - an idle game frame (FEngineLoop::Tick and runCallbacks of a signed-in client, real clock,
+//   nothing queued), counting heap allocations through operator new and malloc: the figure must
+//   be 0, else the program fails;
+// - the steps of one packet of 10 calls without a transfer: building its body (beside the longer
+//   way of writing it pretty and condensing that), signing it, compressing it, the whole send, and
+//   the client's whole work for a packet and its answer;
+// - the packet rate on loopback against two servers: the local backend (Python, single-threaded,
+//   a few hundred microseconds a packet), and a fast server inside this program (Boost.Beast, one
+//   thread, a canned answer per number of messages) against which the client's own cost shows.
+//   Three contenders take turns in rounds against each server: the pipeline driven by a tight
+//   frame loop; raw libcurl driven the way the pipeline drives the engine's HTTP module (one
+//   easy handle, reused, in a multi handle spun with curl_multi_perform on this thread); and the
+//   same signed packets posted through the HTTP module alone.
+//
+// Every check that fails (an allocation in an idle frame, a call or a post that failed, a server
+// that did not start) marks its benchmark as failed, and the program then exits with status 1.
 
 #include "CoreMinimal.h"
 #include "ConvertUtilities.h"
@@ -20,51 +31,28 @@
 #include "ServerCall.h"
 #include "Serialization/JsonReader.h"
 #include "Serialization/JsonSerializer.h"
+#include "../Tests/AllocationCounter.h"
 #include "../Tests/CommsTestPeer.h"
 #include "../Tests/ScriptedHttp.h"
+
+#include "FastDispatcher.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
+#include <memory>
 #include <optional>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
-
-// ---------------------------------------------------------------------------------------------
-// Allocation counting
-
-namespace
-{
-	std::atomic<uint64> GAllocations{ 0 };
-}
-
-[[gnu::noinline]] void* operator new(std::size_t Size)
-{
-	GAllocations.fetch_add(1, std::memory_order_relaxed);
-	if (void* Block = std::malloc(Size ? Size : 1)) return Block;
-	throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t Size) { return ::operator new(Size); }
-[[gnu::noinline]] void* operator new(std::size_t Size, const std::nothrow_t&) noexcept
-{
-	GAllocations.fetch_add(1, std::memory_order_relaxed);
-	return std::malloc(Size ? Size : 1);
-}
-[[gnu::noinline]] void* operator new[](std::size_t Size, const std::nothrow_t& Tag) noexcept { return ::operator new(Size, Tag); }
-[[gnu::noinline]] void operator delete(void* Block) noexcept { std::free(Block); }
-[[gnu::noinline]] void operator delete[](void* Block) noexcept { std::free(Block); }
-[[gnu::noinline]] void operator delete(void* Block, std::size_t) noexcept { std::free(Block); }
-[[gnu::noinline]] void operator delete[](void* Block, std::size_t) noexcept { std::free(Block); }
 
 namespace
 {
@@ -96,12 +84,30 @@ namespace
 		return Data;
 	}
 
-	void QueueTen(QuarrowClient& Client, IServerCallback* Callback)
+	// The ten calls of a benchmark packet. The game makes its calls' data anyway, and the raw
+	// contenders get their packets made beforehand, so the data is made once, outside the timing;
+	// queueing the calls (each a new ServerCall, as a service method makes it) is timed.
+	struct FTenCalls
 	{
-		for (int32 Index = 0; Index < 10; ++Index)
+		ServiceName Service{ FString(TEXT("entity")) };
+		ServiceOperation Operation{ FString(TEXT("UPDATE")) };
+		std::vector<TSharedRef<FJsonObject>> Data;
+
+		FTenCalls()
 		{
-			Client.sendRequest(new ServerCall(ServiceName(FString(TEXT("entity"))), ServiceOperation(FString(TEXT("UPDATE"))), CallData(Index), Callback));
+			for (int32 Index = 0; Index < 10; ++Index) Data.push_back(CallData(Index));
 		}
+
+		void Queue(QuarrowClient& Client, IServerCallback* Callback) const
+		{
+			for (const TSharedRef<FJsonObject>& Each : Data) Client.sendRequest(new ServerCall(Service, Operation, Each, Callback));
+		}
+	};
+
+	const FTenCalls& TenCalls()
+	{
+		static const FTenCalls Calls;
+		return Calls;
 	}
 
 	// A client on the manual clock whose packets go to the scripted double, signed in.
@@ -125,30 +131,7 @@ namespace
 }
 
 // ---------------------------------------------------------------------------------------------
-// Idle pump
-
-static void BM_IdleRunCallbacks(benchmark::State& State)
-{
-	FScriptedClient Scripted;
-	Scripted.Client.runCallbacks();
-	const uint64 Before = GAllocations.load();
-	int64 Calls = 0;
-	for (auto _ : State)
-	{
-		Scripted.Client.runCallbacks();
-		++Calls;
-	}
-	const uint64 Allocations = GAllocations.load() - Before;
-	State.counters["allocations_per_call"] = benchmark::Counter(static_cast<double>(Allocations) / static_cast<double>(Calls ? Calls : 1));
-	if (Allocations != 0 || Scripted.Http.Num() != 0)
-	{
-		State.SkipWithError("an idle runCallbacks allocated or sent");
-	}
-}
-BENCHMARK(BM_IdleRunCallbacks);
-
-// ---------------------------------------------------------------------------------------------
-// One packet of 10 calls, step by step
+// One packet of 10 calls, step by step, without a transfer
 
 namespace
 {
@@ -159,40 +142,42 @@ namespace
 		FNullCallback Callback;
 		std::optional<QuarrowComms::FPacketRef> Packet;
 		FString Pretty;
-		FString Condensed;
 		TArray<uint8> Bytes;
 
 		FPacketSteps()
 		{
-			QueueTen(Scripted.Client, &Callback);
+			TenCalls().Queue(Scripted.Client, &Callback);
 			Packet = Peer.BuildPacket();
 			Pretty = Peer.GetDataString(**Packet);
-			Condensed = Peer.GetBodyString(**Packet);
-			Bytes = ConvertUtilities::QWStringToBytesArray(Condensed);
+			Bytes = Peer.GetBodyBytes(**Packet);
 		}
 	};
 }
 
-// The body as the pipeline writes it: the packet's tree written condensed.
+// The body as the pipeline writes it: the packet's tree written condensed, straight to UTF-8.
 static void BM_Packet10_Build(benchmark::State& State)
 {
 	FPacketSteps Steps;
 	for (auto _ : State)
 	{
-		benchmark::DoNotOptimize(Steps.Peer.GetBodyString(**Steps.Packet));
+		benchmark::DoNotOptimize(Steps.Peer.GetBodyBytes(**Steps.Packet));
 	}
-	State.counters["body_chars"] = static_cast<double>(Steps.Condensed.Len());
+	State.counters["body_bytes"] = static_cast<double>(Steps.Bytes.Num());
+	if (Steps.Peer.GetBodyBytes(**Steps.Packet) != ConvertUtilities::QWStringToBytesArray(ConvertUtilities::MinifyJson(Steps.Pretty)))
+	{
+		State.SkipWithError("the body differs from the condensed pretty text");
+	}
 }
 BENCHMARK(BM_Packet10_Build);
 
-// The reference beside it: the same body written pretty and then condensed (MinifyJson reads it
-// and writes it again), which gives the same text.
+// The reference beside it: the same body written pretty, condensed (MinifyJson reads it and writes
+// it again) and converted to UTF-8, which gives the same bytes.
 static void BM_Packet10_Build_PrettyThenCondense(benchmark::State& State)
 {
 	FPacketSteps Steps;
 	for (auto _ : State)
 	{
-		benchmark::DoNotOptimize(ConvertUtilities::MinifyJson(Steps.Peer.GetDataString(**Steps.Packet)));
+		benchmark::DoNotOptimize(ConvertUtilities::QWStringToBytesArray(ConvertUtilities::MinifyJson(Steps.Peer.GetDataString(**Steps.Packet))));
 	}
 	State.counters["pretty_chars"] = static_cast<double>(Steps.Pretty.Len());
 }
@@ -222,18 +207,17 @@ static void BM_Packet10_Compress(benchmark::State& State)
 }
 BENCHMARK(BM_Packet10_Compress);
 
-// The whole send of SendPacket: build, condense, UTF-8, sign, gzip, headers (the request is the
-// scripted double, so no transfer is measured).
+// The whole send of SendPacket: build, UTF-8, sign, headers (the request is the scripted double,
+// so no transfer is measured); uncompressed, as packets below the server's threshold go.
 static void BM_Packet10_WholeSend(benchmark::State& State)
 {
 	FScriptedClient Scripted;
 	FQuarrowCommsTestPeer Peer(*Scripted.Client.getComms());
-	Peer.SetCompressionThreshold(0);
 	FNullCallback Callback;
 	for (auto _ : State)
 	{
 		State.PauseTiming();
-		QueueTen(Scripted.Client, &Callback);
+		TenCalls().Queue(Scripted.Client, &Callback);
 		const QuarrowComms::FPacketRef Packet = Peer.BuildPacket();
 		State.ResumeTiming();
 		benchmark::DoNotOptimize(Peer.SendPacket(Packet));
@@ -246,7 +230,7 @@ static void BM_Packet10_WholeSend(benchmark::State& State)
 BENCHMARK(BM_Packet10_WholeSend);
 
 // The client's own work for one packet of 10 calls, without a transfer: queueing, the send, and
-// the handling of an answer of the size the local backend gives (each entry a small data object).
+// the handling of an answer as the local backend gives it (each entry a success with empty data).
 static void BM_Packet10_ClientRoundTrip(benchmark::State& State)
 {
 	FScriptedClient Scripted;
@@ -255,23 +239,27 @@ static void BM_Packet10_ClientRoundTrip(benchmark::State& State)
 	for (int32 Index = 0; Index < 10; ++Index)
 	{
 		Answer += Index ? TEXT(",") : TEXT("");
-		Answer += TEXT("{\"status\":200,\"data\":{\"entityId\":\"0f6a3c2e-0000-4b1e-9d3a-5c1f0e2b7a00\",\"version\":2,\"data\":{\"gold\":1250,\"level\":17}}}");
+		Answer += TEXT("{\"status\":200,\"data\":{}}");
 	}
 	Answer += TEXT("]}");
 	for (auto _ : State)
 	{
-		QueueTen(Scripted.Client, &Callback);
+		TenCalls().Queue(Scripted.Client, &Callback);
 		Scripted.Client.runCallbacks();
 		Scripted.Http.Last().Answer(200, Answer);
 		Scripted.Client.runCallbacks();
 		Scripted.Http.Requests.Empty();
 	}
 	State.SetItemsProcessed(State.iterations());
+	if (Callback.Errors != 0 || Callback.Answers != 10 * static_cast<int64>(State.iterations()))
+	{
+		State.SkipWithError("calls failed or went unanswered");
+	}
 }
 BENCHMARK(BM_Packet10_ClientRoundTrip);
 
 // ---------------------------------------------------------------------------------------------
-// Packet rate against the local backend
+// The servers
 
 namespace
 {
@@ -357,22 +345,52 @@ namespace
 		int DispatcherPort = -1;
 	};
 
-	FBackendProcess* Backend()
+	enum class EServer : uint8 { Backend, Fast };
+
+	// The servers, each started when first needed and stopped at the end of the run.
+	struct FServers
 	{
-		static FBackendProcess* Process = []() -> FBackendProcess*
+		std::unique_ptr<FBackendProcess> Backend;
+		std::unique_ptr<FFastDispatcher> Fast;
+		bool bBackendTried = false;
+		bool bFastTried = false;
+
+		void Stop()
 		{
-			FBackendProcess* Started = new FBackendProcess();
-			if (!Started->Start())
-			{
-				delete Started;
-				return nullptr;
-			}
-			return Started;
-		}();
-		return Process;
+			Backend.reset();
+			Fast.reset();
+		}
+	};
+
+	FServers& Servers()
+	{
+		static FServers Instance;
+		return Instance;
 	}
 
-	// A client of the backend, signed in, whose frames are the engine tick and its pump.
+	template <typename ServerType>
+	void StartOnce(std::unique_ptr<ServerType>& Server, bool& bTried)
+	{
+		if (bTried) return;
+		bTried = true;
+		Server = std::make_unique<ServerType>();
+		if (!Server->Start()) Server.reset();
+	}
+
+	// The URL of a server; empty when it could not start.
+	std::string ServerUrl(EServer Server)
+	{
+		FServers& All = Servers();
+		if (Server == EServer::Backend)
+		{
+			StartOnce(All.Backend, All.bBackendTried);
+			return All.Backend ? All.Backend->DispatcherUrl() : std::string();
+		}
+		StartOnce(All.Fast, All.bFastTried);
+		return All.Fast ? All.Fast->DispatcherUrl() : std::string();
+	}
+
+	// A client of a server, signed in, whose frames are the engine tick and its pump.
 	struct FLiveClient
 	{
 		QuarrowClient Client;
@@ -384,7 +402,7 @@ namespace
 			Client.initialize(FString(Url), FString(AppSecret), AppId, TEXT("1.0.0"));
 			Client.initializeIdentity(FString(), FGuid::NewGuid().ToString(EGuidFormats::DigitsWithHyphens));
 			Client.getAuthenticationService()->authenticateAnonymous(true, &Callback);
-			bReady = FEngineLoop::TickUntil([this]() { Client.runCallbacks(); return Client.isAuthenticated(); }, 10.0);
+			bReady = FEngineLoop::TickUntil([this]() { Client.runCallbacks(); return Client.isAuthenticated(); }, 10.0) && Callback.Errors == 0;
 		}
 
 		void Frame()
@@ -394,17 +412,17 @@ namespace
 		}
 	};
 
-	// Signs a client of the local backend in, into Live, with its heartbeat out of the way of the
-	// run. False, with the benchmark skipped, when the backend or the login failed.
-	bool SignIn(benchmark::State& State, std::optional<FLiveClient>& Live)
+	// Signs a client of the server in, into Live, with its heartbeat out of the way of the run.
+	// False, with the benchmark failed, when the server or the login failed.
+	bool SignIn(benchmark::State& State, EServer Server, std::optional<FLiveClient>& Live)
 	{
-		FBackendProcess* Process = Backend();
-		if (!Process)
+		const std::string Url = ServerUrl(Server);
+		if (Url.empty())
 		{
-			State.SkipWithError("the local backend did not start");
+			State.SkipWithError("the server did not start");
 			return false;
 		}
-		Live.emplace(Process->DispatcherUrl());
+		Live.emplace(Url);
 		if (!Live->bReady)
 		{
 			State.SkipWithError("the login failed");
@@ -415,59 +433,41 @@ namespace
 	}
 }
 
-static void BM_PacketRate_Pipeline(benchmark::State& State)
+// ---------------------------------------------------------------------------------------------
+// Idle frame
+
+// Frames of a client signed in over real HTTP, on the real clock, with nothing queued: a frame
+// must not allocate at all.
+static void BM_IdleFrame(benchmark::State& State)
 {
 	std::optional<FLiveClient> Signed;
-	if (!SignIn(State, Signed))
+	if (!SignIn(State, EServer::Fast, Signed))
 	{
 		return;
 	}
 	FLiveClient& Live = *Signed;
-	int64 Packets = 0;
-	// Where a packet's time goes: queueing the calls and the frame that sends them ("send"), the
-	// engine frames until its request has finished ("wire"), and the frame that reports the
-	// results ("handle").
-	FQuarrowCommsTestPeer Peer(*Live.Client.getComms());
-	double TSend = 0, TWire = 0, THandle = 0;
-	for (auto _ : State)
+	for (int32 Frame = 0; Frame < 10; ++Frame) Live.Frame();
+	uint64 Allocations = 0;
+	int64 Frames = 0;
 	{
-		const int64 Expected = Live.Callback.Answers + 10;
-		const double T0 = FPlatformTime::Seconds();
-		QueueTen(Live.Client, &Live.Callback);
-		Live.Frame();
-		const double T1 = FPlatformTime::Seconds();
-		while (Peer.HasActiveRequest() && !Peer.ActiveFinished()) { FEngineLoop::Tick(); }
-		const double T2 = FPlatformTime::Seconds();
-		while (Live.Callback.Answers < Expected)
+		FAllocationCount Count;
+		for (auto _ : State)
 		{
 			Live.Frame();
+			++Frames;
 		}
-		const double T3 = FPlatformTime::Seconds();
-		TSend += T1 - T0;
-		TWire += T2 - T1;
-		THandle += T3 - T2;
-		++Packets;
+		Allocations = Count.Allocations();
 	}
-	State.counters["send_us"] = TSend / Packets * 1e6;
-	State.counters["wire_us"] = TWire / Packets * 1e6;
-	State.counters["handle_us"] = THandle / Packets * 1e6;
-	State.SetItemsProcessed(Packets);
-	State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
-	if (Live.Callback.Errors != 0)
+	State.counters["allocations_per_frame"] = static_cast<double>(Allocations) / static_cast<double>(Frames ? Frames : 1);
+	if (Allocations != 0)
 	{
-		State.SkipWithError("calls failed");
+		State.SkipWithError("an idle frame allocated");
 	}
 }
-BENCHMARK(BM_PacketRate_Pipeline)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_IdleFrame);
 
-namespace
-{
-	size_t CollectBody(char* Data, size_t Size, size_t Count, void* User)
-	{
-		static_cast<std::string*>(User)->append(Data, Size * Count);
-		return Size * Count;
-	}
-}
+// ---------------------------------------------------------------------------------------------
+// Packet rate: the contenders
 
 namespace
 {
@@ -486,42 +486,51 @@ namespace
 		Root->SetStringField(TEXT("sessionId"), SessionId);
 		Root->SetStringField(TEXT("gameId"), AppId);
 		TArray<TSharedPtr<FJsonValue>> Messages;
-		for (int32 Index = 0; Index < 10; ++Index)
+		for (const TSharedRef<FJsonObject>& Data : TenCalls().Data)
 		{
-			ServerCall Call(ServiceName(FString(TEXT("entity"))), ServiceOperation(FString(TEXT("UPDATE"))), CallData(Index), nullptr);
+			ServerCall Call(TenCalls().Service, TenCalls().Operation, Data, nullptr);
 			Messages.Add(MakeShared<FJsonValueObject>(Call.getPayload().ToSharedPtr()));
 		}
 		Root->SetArrayField(TEXT("messages"), Messages);
-		FString Text;
-		FJsonSerializer::Serialize(Root, TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&Text));
+		const TArray<uint8> Bytes = ConvertUtilities::CondenseJsonToUtf8(Root);
 		FSignedPacket Packet;
-		Packet.Body = ToUtf8(Text);
+		Packet.Body.assign(reinterpret_cast<const char*>(Bytes.GetData()), static_cast<size_t>(Bytes.Num()));
 		const std::string Signed = Packet.Body + AppSecret;
 		Packet.Signature = ToUtf8(FMD5::HashBytes(reinterpret_cast<const uint8*>(Signed.data()), Signed.size()));
 		Packet.PacketIdHeader = ToUtf8(FString::FormatAsNumber(static_cast<int32>(PacketId)));
 		return Packet;
 	}
-}
 
-namespace
-{
-	struct FRawPoster
+	size_t CollectBody(char* Data, size_t Size, size_t Count, void* User)
 	{
-		CURL* Curl = curl_easy_init();
-		std::string Url;
-		std::string Response;
+		static_cast<std::string*>(User)->append(Data, Size * Count);
+		return Size * Count;
+	}
 
+	// Raw libcurl as the pipeline drives the HTTP module: one easy handle, reused, in a multi
+	// handle that this thread spins with curl_multi_perform until the transfer is done; the same
+	// headers on the wire (libcurl's own defaults switched off, HTTP/1.1).
+	class FRawPoster
+	{
+	public:
 		explicit FRawPoster(std::string InUrl) : Url(std::move(InUrl))
 		{
-			curl_easy_setopt(Curl, CURLOPT_URL, Url.c_str());
-			curl_easy_setopt(Curl, CURLOPT_POST, 1L);
-			curl_easy_setopt(Curl, CURLOPT_WRITEFUNCTION, &CollectBody);
-			curl_easy_setopt(Curl, CURLOPT_WRITEDATA, &Response);
-			curl_easy_setopt(Curl, CURLOPT_NOSIGNAL, 1L);
+			curl_easy_setopt(Easy, CURLOPT_URL, Url.c_str());
+			curl_easy_setopt(Easy, CURLOPT_POST, 1L);
+			curl_easy_setopt(Easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+			curl_easy_setopt(Easy, CURLOPT_WRITEFUNCTION, &CollectBody);
+			curl_easy_setopt(Easy, CURLOPT_WRITEDATA, &Response);
+			curl_easy_setopt(Easy, CURLOPT_NOSIGNAL, 1L);
 		}
-		~FRawPoster() { curl_easy_cleanup(Curl); }
+		~FRawPoster()
+		{
+			curl_multi_cleanup(Multi);
+			curl_easy_cleanup(Easy);
+		}
+		FRawPoster(const FRawPoster&) = delete;
+		FRawPoster& operator=(const FRawPoster&) = delete;
 
-		// True when the backend accepted the packet.
+		// True when the server accepted the packet.
 		bool Post(const FSignedPacket& Packet)
 		{
 			const std::string IdHeader = "X-Quarrow-PacketId: " + Packet.PacketIdHeader;
@@ -531,17 +540,40 @@ namespace
 			Headers = curl_slist_append(Headers, IdHeader.c_str());
 			Headers = curl_slist_append(Headers, SigHeader.c_str());
 			Headers = curl_slist_append(Headers, "X-APPID: 10001");
+			Headers = curl_slist_append(Headers, "Accept:");
 			Headers = curl_slist_append(Headers, "Expect:");
-			curl_easy_setopt(Curl, CURLOPT_HTTPHEADER, Headers);
-			curl_easy_setopt(Curl, CURLOPT_POSTFIELDS, Packet.Body.data());
-			curl_easy_setopt(Curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(Packet.Body.size()));
+			curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, Headers);
+			curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(Packet.Body.size()));
+			curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Packet.Body.data());
 			Response.clear();
-			const CURLcode Result = curl_easy_perform(Curl);
+			curl_multi_add_handle(Multi, Easy);
+			CURLcode Result = CURLE_FAILED_INIT;
+			for (bool bDone = false; !bDone;)
+			{
+				int Running = 0;
+				curl_multi_perform(Multi, &Running);
+				int Queued = 0;
+				while (CURLMsg* Message = curl_multi_info_read(Multi, &Queued))
+				{
+					if (Message->msg == CURLMSG_DONE && Message->easy_handle == Easy)
+					{
+						Result = Message->data.result;
+						bDone = true;
+					}
+				}
+			}
+			curl_multi_remove_handle(Multi, Easy);
 			long Code = 0;
-			curl_easy_getinfo(Curl, CURLINFO_RESPONSE_CODE, &Code);
+			curl_easy_getinfo(Easy, CURLINFO_RESPONSE_CODE, &Code);
 			curl_slist_free_all(Headers);
 			return Result == CURLE_OK && Code == 200 && Response.find("\"reason_code\"") == std::string::npos;
 		}
+
+	private:
+		std::string Url;
+		CURLM* Multi = curl_multi_init();
+		CURL* Easy = curl_easy_init();
+		std::string Response;
 	};
 
 	// One packet through the engine's HTTP module, polled by the frame loop; true when accepted.
@@ -559,94 +591,39 @@ namespace
 		Request->ProcessRequest();
 		while (!EHttpRequestStatus::IsFinished(Request->GetStatus()))
 		{
-			FEngineLoop::Tick();
-			Live.Client.runCallbacks();
+			Live.Frame();
 		}
 		const FHttpResponsePtr Response = Request->GetResponse();
 		return Response.IsValid() && Response->GetResponseCode() == 200 && !Response->GetContentAsString().Contains(TEXT("\"reason_code\""));
 	}
 }
 
-namespace
-{
-	// Posts signed packets of the same ten calls, each with its own id, in the session of a login
-	// of their own, and reports the rate. Post(Packet, Live) is true when the backend accepted it;
-	// only the posts are timed.
-	template <typename FPost>
-	void RunTransportRate(benchmark::State& State, uint64 FirstPacketId, FPost&& Post)
-	{
-		std::optional<FLiveClient> Signed;
-		if (!SignIn(State, Signed))
-		{
-			return;
-		}
-		FLiveClient& Live = *Signed;
-		const FString SessionId = Live.Client.getSessionId();
-		int64 Packets = 0;
-		int64 Failures = 0;
-		uint64 PacketId = FirstPacketId;
-		for (auto _ : State)
-		{
-			State.PauseTiming();
-			const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
-			State.ResumeTiming();
-			Failures += Post(Packet, Live) ? 0 : 1;
-			++Packets;
-		}
-		State.SetItemsProcessed(Packets);
-		State.counters["packets_per_second"] = benchmark::Counter(static_cast<double>(Packets), benchmark::Counter::kIsRate);
-		if (Failures != 0)
-		{
-			State.SkipWithError("posts failed");
-		}
-	}
-}
-
-static void BM_PacketRate_RawCurl(benchmark::State& State)
-{
-	std::optional<FRawPoster> Raw;
-	if (FBackendProcess* Process = Backend())
-	{
-		Raw.emplace(Process->DispatcherUrl());
-	}
-	RunTransportRate(State, 1000000, [&Raw](const FSignedPacket& Packet, FLiveClient&) { return Raw->Post(Packet); });
-}
-BENCHMARK(BM_PacketRate_RawCurl)->UseRealTime()->MinTime(3.0);
-
-// The same signed packets posted through the engine's HTTP module alone, polled in the same frame
-// loop: what the transport costs without the pipeline's own work.
-static void BM_PacketRate_HttpModuleOnly(benchmark::State& State)
-{
-	const FString Url(Backend() ? FString(Backend()->DispatcherUrl()) : FString());
-	RunTransportRate(State, 2000000, [&Url](const FSignedPacket& Packet, FLiveClient& Live) { return PostThroughModule(Url, Packet, Live); });
-}
-BENCHMARK(BM_PacketRate_HttpModuleOnly)->UseRealTime()->MinTime(3.0);
-
 // ---------------------------------------------------------------------------------------------
-// The three rates side by side. The machine's load drifts during a run (other builds, the
-// backend's own state), so separate benchmarks a few seconds apart compare different conditions.
-// Here the three take turns in short rounds, in a rotating order, against the same backend, and
-// each one's time is summed over its own rounds; the ratios to the raw rate are printed as
-// counters. The raw and module sides time only the transfer (their signed packets are built
-// beforehand); the pipeline side times everything it does for a packet, as a game would see it.
+// Packet rate: the contenders side by side, in rounds
+//
+// The machine's load drifts during a run (other builds, the backend's own state), so separate
+// benchmarks a few seconds apart compare different conditions. Here the three take turns in
+// short rounds, in a rotating order, against the same server, and each one's time is summed over
+// its own rounds; the ratios to the raw rate are printed as counters. The raw and module sides
+// time only the transfer (their signed packets are made beforehand, each with its own id, in the
+// session of a login of their own); the pipeline side times all it does for a packet, from
+// queueing the ten calls to the last callback, as a game would see it.
 
-static void BM_PacketRate_SideBySide(benchmark::State& State)
+static void BM_PacketRate_SideBySide(benchmark::State& State, EServer Server, double SecondsPerSide)
 {
 	std::optional<FLiveClient> SignedPipeline;
 	std::optional<FLiveClient> SignedTransport; // the session of the raw and module posts
-	if (!SignIn(State, SignedPipeline) || !SignIn(State, SignedTransport))
+	if (!SignIn(State, Server, SignedPipeline) || !SignIn(State, Server, SignedTransport))
 	{
 		return;
 	}
 	FLiveClient& Pipeline = *SignedPipeline;
 	FLiveClient& Transport = *SignedTransport;
-	FBackendProcess* Process = Backend();
 	const FString SessionId = Transport.Client.getSessionId();
-	const FString ModuleUrl(Process->DispatcherUrl());
-	FRawPoster Raw(Process->DispatcherUrl());
+	const FString ModuleUrl(ServerUrl(Server));
+	FRawPoster Raw(ServerUrl(Server));
 
 	constexpr int32 PacketsPerRound = 25;
-	const double SecondsPerSide = 3.0;
 	enum ESide { PipelineSide, RawSide, ModuleSide, NumSides };
 	double Seconds[NumSides] = {};
 	int64 Packets[NumSides] = {};
@@ -666,7 +643,7 @@ static void BM_PacketRate_SideBySide(benchmark::State& State)
 					{
 						const int64 Expected = Pipeline.Callback.Answers + 10;
 						const double Start = FPlatformTime::Seconds();
-						QueueTen(Pipeline.Client, &Pipeline.Callback);
+						TenCalls().Queue(Pipeline.Client, &Pipeline.Callback);
 						while (Pipeline.Callback.Answers < Expected)
 						{
 							Pipeline.Frame();
@@ -690,6 +667,8 @@ static void BM_PacketRate_SideBySide(benchmark::State& State)
 	State.counters["pipeline_pps"] = Rate[PipelineSide];
 	State.counters["raw_pps"] = Rate[RawSide];
 	State.counters["module_pps"] = Rate[ModuleSide];
+	State.counters["pipeline_us"] = 1e6 / Rate[PipelineSide];
+	State.counters["raw_us"] = 1e6 / Rate[RawSide];
 	State.counters["pipeline_to_raw"] = Rate[PipelineSide] / Rate[RawSide];
 	State.counters["module_to_raw"] = Rate[ModuleSide] / Rate[RawSide];
 	if (Failures != 0 || Pipeline.Callback.Errors != 0)
@@ -697,6 +676,92 @@ static void BM_PacketRate_SideBySide(benchmark::State& State)
 		State.SkipWithError("calls failed");
 	}
 }
-BENCHMARK(BM_PacketRate_SideBySide)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PacketRate_SideBySide, backend, EServer::Backend, 3.0)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PacketRate_SideBySide, fast, EServer::Fast, 2.0)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-BENCHMARK_MAIN();
+// Where a pipeline packet's time goes, for information: queueing the calls and the frame that
+// sends them ("send"), the engine frames until its request has finished ("wire"), and the frames
+// that report the results ("handle").
+static void BM_PacketRate_PipelineSteps(benchmark::State& State, EServer Server)
+{
+	std::optional<FLiveClient> Signed;
+	if (!SignIn(State, Server, Signed))
+	{
+		return;
+	}
+	FLiveClient& Live = *Signed;
+	FQuarrowCommsTestPeer Peer(*Live.Client.getComms());
+	int64 Packets = 0;
+	double TSend = 0, TWire = 0, THandle = 0;
+	for (auto _ : State)
+	{
+		const int64 Expected = Live.Callback.Answers + 10;
+		const double T0 = FPlatformTime::Seconds();
+		TenCalls().Queue(Live.Client, &Live.Callback);
+		Live.Frame();
+		const double T1 = FPlatformTime::Seconds();
+		while (Peer.HasActiveRequest() && !Peer.ActiveFinished())
+		{
+			FEngineLoop::Tick();
+		}
+		const double T2 = FPlatformTime::Seconds();
+		while (Live.Callback.Answers < Expected)
+		{
+			Live.Frame();
+		}
+		const double T3 = FPlatformTime::Seconds();
+		TSend += T1 - T0;
+		TWire += T2 - T1;
+		THandle += T3 - T2;
+		++Packets;
+	}
+	State.counters["send_us"] = TSend / static_cast<double>(Packets) * 1e6;
+	State.counters["wire_us"] = TWire / static_cast<double>(Packets) * 1e6;
+	State.counters["handle_us"] = THandle / static_cast<double>(Packets) * 1e6;
+	State.SetItemsProcessed(Packets);
+	if (Live.Callback.Errors != 0)
+	{
+		State.SkipWithError("calls failed");
+	}
+}
+BENCHMARK_CAPTURE(BM_PacketRate_PipelineSteps, backend, EServer::Backend)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PacketRate_PipelineSteps, fast, EServer::Fast)->UseRealTime()->MinTime(2.0);
+
+// ---------------------------------------------------------------------------------------------
+
+namespace
+{
+	// The console output, and whether any benchmark failed its check.
+	class FCheckingReporter : public benchmark::ConsoleReporter
+	{
+	public:
+		void ReportRuns(const std::vector<Run>& Runs) override
+		{
+			for (const Run& R : Runs)
+			{
+				if (R.error_occurred)
+				{
+					Failed.push_back(R.benchmark_name() + ": " + R.error_message);
+				}
+			}
+			ConsoleReporter::ReportRuns(Runs);
+		}
+
+		std::vector<std::string> Failed;
+	};
+}
+
+int main(int argc, char** argv)
+{
+	benchmark::Initialize(&argc, argv);
+	if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+	FCheckingReporter Reporter;
+	benchmark::RunSpecifiedBenchmarks(&Reporter);
+	benchmark::Shutdown();
+	Servers().Stop();
+	for (const std::string& Failure : Reporter.Failed)
+	{
+		std::fprintf(stderr, "FAILED %s\n", Failure.c_str());
+	}
+	return Reporter.Failed.empty() ? 0 : 1;
+}

@@ -103,63 +103,43 @@ namespace
 {
 	// The reader refuses text nested deeper than this; condensed text up to it reads back as the
 	// tree it was written from (the writer writes surrogates and every number in a form that the
-	// reader takes back unchanged), so that writing that tree again gives the same text.
+	// reader takes back unchanged), so that writing that tree again gives the same text. Deeper
+	// trees take the long way, which keeps the text exactly what it would be.
 	constexpr int32 SafeNestingDepth = 500;
 
-	bool NestsDeeperThan(const FJsonObject& Object, int32 Levels);
-
-	bool NestsDeeperThan(const FJsonValue& Value, int32 Levels)
+	FString CondenseTheLongWay(const TSharedRef<FJsonObject>& Object)
 	{
-		const TSharedPtr<FJsonObject>* object = nullptr;
-		const TArray<TSharedPtr<FJsonValue>>* array = nullptr;
-		if (Value.Type == EJson::Object && Value.TryGetObject(object))
-		{
-			return NestsDeeperThan(**object, Levels);
-		}
-		if (Value.Type == EJson::Array && Value.TryGetArray(array))
-		{
-			if (Levels <= 0)
-			{
-				return true;
-			}
-			for (const TSharedPtr<FJsonValue>& Element : *array)
-			{
-				if (Element.IsValid() && NestsDeeperThan(*Element, Levels - 1))
-				{
-					return true;
-				}
-			}
-		}
-		return false;
-	}
-
-	bool NestsDeeperThan(const FJsonObject& Object, int32 Levels)
-	{
-		if (Levels <= 0)
-		{
-			return true;
-		}
-		for (const auto& Pair : Object.Values)
-		{
-			if (Pair.Value.IsValid() && NestsDeeperThan(*Pair.Value, Levels - 1))
-			{
-				return true;
-			}
-		}
-		return false;
+		FString pretty;
+		FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&pretty));
+		return ConvertUtilities::MinifyJson(pretty);
 	}
 }
 
 FString ConvertUtilities::CondenseJson(const TSharedRef<FJsonObject>& Object)
 {
-	if (!NestsDeeperThan(*Object, SafeNestingDepth))
+	FString condensed;
+	const TSharedRef<FCondensedJsonWriter> writer = FCondensedJsonWriterFactory::Create(&condensed);
+	FJsonSerializer::Serialize(Object, writer);
+	return IsCondensedStraight(writer->GetDeepestNesting()) ? condensed : CondenseTheLongWay(Object);
+}
+
+TArray<uint8> ConvertUtilities::CondenseJsonToUtf8(const TSharedRef<FJsonObject>& Object)
+{
+	TArray<uint8> bytes;
+	int32 depth = 0;
 	{
-		FString condensed;
-		FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TCondensedJsonPrintPolicy<TCHAR>>::Create(&condensed));
-		return condensed;
+		const TSharedRef<FCondensedJsonUtf8Writer> writer = FCondensedJsonUtf8WriterFactory::Create(&bytes);
+		FJsonSerializer::Serialize(Object, writer);
+		depth = writer->GetDeepestNesting();
 	}
-	// The reader refuses it or may: the long way keeps the text exactly what it would be.
-	FString pretty;
-	FJsonSerializer::Serialize(Object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&pretty));
-	return MinifyJson(pretty);
+	if (IsCondensedStraight(depth))
+	{
+		return bytes;
+	}
+	return QWStringToBytesArray(CondenseTheLongWay(Object));
+}
+
+bool ConvertUtilities::IsCondensedStraight(int32 DeepestNesting)
+{
+	return DeepestNesting <= SafeNestingDepth;
 }

@@ -196,14 +196,19 @@ namespace
 
 		return [secret](const TArray<uint8>& body) -> FString
 		{
+			// The body as it is, then the secret, unmasked into a buffer of its own that is wiped.
 			const int32 secretLength = secret->MaskedBytes.Num();
-			FWipedBytes buffer(body.Num() + secretLength);
-			buffer.Bytes.Append(body);
+			FWipedBytes plain(secretLength);
 			for (int32 index = 0; index < secretLength; ++index)
 			{
-				buffer.Bytes.Add(secret->MaskedBytes[index] ^ secret->MaskBytes[index]);
+				plain.Bytes.Add(secret->MaskedBytes[index] ^ secret->MaskBytes[index]);
 			}
-			return FMD5::HashBytes(buffer.Bytes.GetData(), static_cast<uint64>(buffer.Bytes.Num()));
+			FMD5 md5;
+			md5.Update(body.GetData(), static_cast<uint64>(body.Num()));
+			md5.Update(plain.Bytes.GetData(), static_cast<uint64>(plain.Bytes.Num()));
+			uint8 digest[16];
+			md5.Final(digest);
+			return FMD5::DigestToString(digest);
 		};
 	}
 }

@@ -383,7 +383,7 @@ void QuarrowComms::PollActiveRequest()
 		const FHttpResponsePtr response = request->GetResponse();
 		if (response.IsValid() && response->GetResponseCode() == 200)
 		{
-			HandleResponse(200, response->GetContentAsString());
+			HandleResponse(200, *response);
 		}
 		else
 		{
@@ -432,7 +432,7 @@ void QuarrowComms::HandleRequestFailure(double elapsed)
 	const FHttpResponsePtr response = request->GetResponse();
 	if (response.IsValid())
 	{
-		HandleResponse(response->GetResponseCode(), response->GetContentAsString());
+		HandleResponse(response->GetResponseCode(), *response);
 	}
 	else if (m_activePacket.IsValid())
 	{
@@ -692,6 +692,46 @@ FString QuarrowComms::GetBodyString(const FPacket& packet, uint64 packetId) cons
 	return ConvertUtilities::CondenseJson(MakePacketObject(packet, packetId));
 }
 
+TArray<uint8> QuarrowComms::GetBodyBytes(const FPacket& packet, uint64 packetId) const
+{
+	// Written straight from the calls, member by member as MakePacketObject lays the packet out,
+	// without making its tree; a packet nested too deep to be written straight takes the long way.
+	static const FString PacketIdKey = OperationParam::ServiceMessagePacketId.getValue();
+	static const FString SessionIdKey = OperationParam::ServiceMessageSessionId.getValue();
+	static const FString GameIdKey = OperationParam::AuthenticateServiceAuthenticateGameId.getValue();
+	static const FString MessagesKey = OperationParam::ServiceMessageMessages.getValue();
+	static const FString ServiceKey = OperationParam::ServiceMessageService.getValue();
+	static const FString OperationKey = OperationParam::ServiceMessageOperation.getValue();
+
+	TArray<uint8> bytes;
+	int32 depth = 0;
+	{
+		const TSharedRef<FCondensedJsonUtf8Writer> writer = FCondensedJsonUtf8WriterFactory::Create(&bytes);
+		writer->WriteObjectStart();
+		writer->WriteValue(PacketIdKey, static_cast<double>(packetId));
+		writer->WriteValue(SessionIdKey, m_sessionId);
+		writer->WriteValue(GameIdKey, m_appId);
+		writer->WriteArrayStart(MessagesKey);
+		for (const FServerCallRef& call : packet)
+		{
+			writer->WriteObjectStart();
+			writer->WriteValue(ServiceKey, call->getService().getValue());
+			writer->WriteValue(OperationKey, call->getOperation().getValue());
+			writer->WriteIdentifierPrefix(DataKey());
+			FJsonSerializer::Serialize(call->getData(), writer, false);
+			writer->WriteObjectEnd();
+		}
+		writer->WriteArrayEnd();
+		writer->WriteObjectEnd();
+		depth = writer->GetDeepestNesting();
+	}
+	if (ConvertUtilities::IsCondensedStraight(depth))
+	{
+		return bytes;
+	}
+	return ConvertUtilities::CondenseJsonToUtf8(MakePacketObject(packet, packetId));
+}
+
 FHttpRequestRef QuarrowComms::CreateHttpRequest() const
 {
 	if (m_httpRequestFactory)
@@ -716,13 +756,13 @@ FHttpRequestRef QuarrowComms::SendPacket(const FPacketRef& packet)
 	const uint64 packetId = m_packetId;
 	++m_packetId;
 
-	const FString body = GetBodyString(*packet, packetId);
+	// The body is written as UTF-8 bytes, signed as they are and handed to the request.
+	TArray<uint8> bytes = GetBodyBytes(*packet, packetId);
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(body));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(ConvertUtilities::QWBytesToString(bytes)));
 	}
 
-	TArray<uint8> bytes = ConvertUtilities::QWStringToBytesArray(body);
 	const AppProfile* signer = m_appProfiles.Find(m_appId);
 	FString signature;
 	const bool isSigned = signer && static_cast<bool>(*signer);
@@ -761,7 +801,7 @@ FHttpRequestRef QuarrowComms::SendPacket(const FPacketRef& packet)
 // ---------------------------------------------------------------------------------------------
 // Answers
 
-void QuarrowComms::HandleResponse(int32 statusCode, const FString& responseBody)
+void QuarrowComms::HandleResponse(int32 statusCode, const IHttpResponse& response)
 {
 	if (!m_activePacket.IsValid())
 	{
@@ -771,17 +811,19 @@ void QuarrowComms::HandleResponse(int32 statusCode, const FString& responseBody)
 
 	if (statusCode != 200)
 	{
-		ReportError(packet, static_cast<uint32>(statusCode), 0, responseBody);
+		ReportError(packet, static_cast<uint32>(statusCode), 0, response.GetContentAsString());
 		return;
 	}
 
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Got response: %s\n"), *MaskSecretsForLog(responseBody));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Got response: %s\n"), *MaskSecretsForLog(response.GetContentAsString()));
 	}
 
+	// The answer is read from its UTF-8 bytes where the response holds them: no text of it is made.
+	const TArray<uint8>& body = response.GetContent();
 	TSharedPtr<FJsonObject> answer;
-	const TSharedRef<TJsonReader<TCHAR>> reader = TJsonReaderFactory<TCHAR>::Create(responseBody);
+	const TSharedRef<TJsonReader<UTF8CHAR>> reader = TJsonReaderFactory<UTF8CHAR>::CreateFromView(body.GetData(), body.Num());
 	if (!FJsonSerializer::Deserialize(reader, answer) || !answer.IsValid())
 	{
 		ReportError(packet, ClientErrorStatus, UnparsableReason, UnparsableMessage);

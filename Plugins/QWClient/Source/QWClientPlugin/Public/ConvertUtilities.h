@@ -30,4 +30,12 @@ public:
 	// The text that MinifyJson makes of the object's pretty text, written straight from the
 	// object: byte for byte the same, without writing, reading and writing it again.
 	static FString CondenseJson(const TSharedRef<FJsonObject>& Object);
+
+	// The UTF-8 bytes of CondenseJson(Object) (what QWStringToBytesArray makes of it), written
+	// straight to bytes: the body of a request as it is signed and sent.
+	static TArray<uint8> CondenseJsonToUtf8(const TSharedRef<FJsonObject>& Object);
+
+	// Whether condensed text whose objects and arrays nest this deep (the root being 1), written
+	// straight from a tree, is what CondenseJson gives for that tree; deeper text takes the long way.
+	static bool IsCondensedStraight(int32 DeepestNesting);
 };

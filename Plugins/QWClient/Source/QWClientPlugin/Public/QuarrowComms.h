@@ -122,8 +122,9 @@ private:
 	TSharedRef<FJsonObject> MakePacketObject(const FPacket& packet, uint64 packetId) const;
 	// The packet's pretty text, as the log of a packet that is not sent shows it.
 	FString GetDataString(const FPacket& packet, uint64 packetId) const;
-	// The packet's condensed text: the body that is signed and sent.
+	// The packet's condensed text, and its UTF-8 bytes: the body that is signed and sent.
 	FString GetBodyString(const FPacket& packet, uint64 packetId) const;
+	TArray<uint8> GetBodyBytes(const FPacket& packet, uint64 packetId) const;
 	FHttpRequestRef SendPacket(const FPacketRef& packet);
 	FHttpRequestRef CreateHttpRequest() const;
 
@@ -136,7 +137,7 @@ private:
 	int32 GetRetryLimit() const;
 
 	// Answers.
-	void HandleResponse(int32 statusCode, const FString& responseBody);
+	void HandleResponse(int32 statusCode, const IHttpResponse& response);
 	void ReportResults(const FPacketRef& packet, const TSharedRef<FJsonObject>& answer);
 	void ReportError(const FPacketRef& packet, uint32 statusCode, uint32 reasonCode, const FString& message);
 	void FakeErrorResponse(uint32 statusCode, uint32 reasonCode, const FString& message);

@@ -2,6 +2,7 @@
 // and the traffic log.
 
 #include "CommsTestSupport.h"
+#include "ConvertUtilities.h"
 #include "Misc/SecureHash.h"
 #include "QWClientPlugin.h"
 
@@ -37,6 +38,30 @@ TEST_F(CommsTest, FirstPacketHasTheCondensedBodyAndTheHeadersInOrder)
 	// MD5 of the body followed by the secret, lower-case; the digest was computed independently.
 	EXPECT_TRUE(Request.GetHeader(TEXT("X-SIG")).Equals(TEXT("7b37585289cfb608a9cc00d7317d39bd"), ESearchCase::CaseSensitive))
 		<< ToUtf8(Request.GetHeader(TEXT("X-SIG")));
+}
+
+// The body is written straight from the calls as UTF-8 bytes: they are the bytes of what
+// condensing the packet's pretty text gives, for data of every kind, and for data nested deep
+// enough to take the long way, up to where the pretty text cannot be read back (the packet then
+// goes as that pretty text).
+TEST_F(CommsTest, BodyBytesAreThoseOfTheCondensedPrettyText)
+{
+	Authenticate();
+	auto Nested = [](int32 Depth) { return FString(TEXT("{\"deep\":")) + FString(std::string(Depth, '[') + std::string(Depth, ']')) + TEXT("}"); };
+	const FString Cases[] = {
+		TEXT("{\"text\":\"caf\u00e9 \u20ac \U0001F409 \\\"q\\\" \\\\ \\n\\t\\u0001\",\"n\":[0,-0,0.1,1e21,-7.5e-7,1700000000123],\"b\":true,\"z\":null,\"o\":{}}"),
+		// In the packet the data's arrays start at the fifth level: 499, 504 and 514 levels deep.
+		Nested(495), Nested(500), Nested(510),
+	};
+	for (const FString& Data : Cases)
+	{
+		ASSERT_TRUE(ParseObject(Data).IsValid()) << ToUtf8(Data).substr(0, 60);
+		Queue(TEXT("entity"), TEXT("UPDATE"), nullptr, Data);
+		Queue(TEXT("entity"), TEXT("READ"), nullptr);
+		const QuarrowComms::FPacketRef Packet = Peer().BuildPacket();
+		const TArray<uint8> Expected = ConvertUtilities::QWStringToBytesArray(ConvertUtilities::MinifyJson(Peer().GetDataString(*Packet)));
+		EXPECT_EQ(Peer().GetBodyBytes(*Packet), Expected) << ToUtf8(Data).substr(0, 60);
+	}
 }
 
 TEST_F(CommsTest, PacketIdIsGroupedInTheHeaderAndPlainInTheBody)

@@ -200,8 +200,9 @@ namespace
 	}
 }
 
-// The packet body is written condensed from the tree; it must be the very text that condensing
-// the pretty text gives, also where the reader would refuse or change what the writer wrote.
+// The packet body is written condensed from the tree, as text and straight as UTF-8 bytes; it must
+// be the very text (and its bytes) that condensing the pretty text gives, also where the reader
+// would refuse or change what the writer wrote.
 TEST(ConvertUtilities, CondenseJsonWritesWhatMinifyJsonMakesOfThePrettyText)
 {
 	std::vector<std::pair<const char*, TSharedRef<FJsonObject>>> Cases;
@@ -252,5 +253,7 @@ TEST(ConvertUtilities, CondenseJsonWritesWhatMinifyJsonMakesOfThePrettyText)
 		const FString Condensed = ConvertUtilities::CondenseJson(Object);
 		EXPECT_TRUE(Condensed.Equals(Expected, ESearchCase::CaseSensitive)) << Name << ": " << ToUtf8(Condensed).substr(0, 200);
 		EXPECT_EQ(ConvertUtilities::QWStringToBytesArray(Condensed), ConvertUtilities::QWStringToBytesArray(Expected)) << Name;
+		// The body as it is sent: those bytes, written straight from the tree.
+		EXPECT_EQ(ConvertUtilities::CondenseJsonToUtf8(Object), ConvertUtilities::QWStringToBytesArray(Expected)) << Name;
 	}
 }
