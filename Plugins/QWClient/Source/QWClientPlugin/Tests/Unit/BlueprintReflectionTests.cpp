@@ -14,7 +14,7 @@ namespace
 	TEST(BlueprintReflection, ClassesFunctionsAndPinsAreAsDefined)
 	{
 		const FTable Table = ParseTable(BlueprintLayerTable);
-		ASSERT_EQ(Table.Classes.size(), 11u);
+		ASSERT_EQ(Table.Classes.size(), 14u);
 		const size_t FunctionCount = ExpectClassesAsTabled(Table);
 		// 39 authentication, 63 wrapper, 74 identity and 12 listener functions.
 		EXPECT_EQ(FunctionCount, 188u);
