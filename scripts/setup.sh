@@ -9,6 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev zlib1g-dev libboost-dev libboost-system-dev
   python3 python3-websockets openssl
   rapidjson-dev
+  libenet-dev
 )
 
 missing=()

@@ -46,6 +46,7 @@
 #include "QuarrowRelayComms.h"
 #include "QuarrowS3Handling.h"
 #include "QuarrowScript.h"
+#include "QuarrowRelay.h"
 #include "QuarrowTime.h"
 #include "QuarrowTimeUtils.h"
 #include "QuarrowTournament.h"
@@ -281,6 +282,7 @@ QuarrowClient::~QuarrowClient()
 	DeleteService(m_campaignService);
 	DeleteService(m_rttService);
 	DeleteService(m_lobbyService);
+	DeleteService(m_relayService);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -513,6 +515,8 @@ QuarrowCampaign* QuarrowClient::getCampaignService() { return GetOrCreateService
 QuarrowLobby* QuarrowClient::getLobbyService() { return GetOrCreateService(m_lobbyService, this); }
 
 QuarrowRTT* QuarrowClient::getRTTService() { return GetOrCreateService(m_rttService, m_rttComms, this); }
+
+QuarrowRelay* QuarrowClient::getRelayService() { return GetOrCreateService(m_relayService, this, m_relayComms); }
 
 // ---------------------------------------------------------------------------------------------
 // Requests, pump, pass-throughs

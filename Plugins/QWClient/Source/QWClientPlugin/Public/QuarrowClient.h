@@ -7,6 +7,7 @@
 class QuarrowComms;
 class QuarrowRTTComms;
 class QuarrowRelayComms;
+class QuarrowRelay;
 class QuarrowAuthentication;
 class QuarrowLeaderboard;
 class QuarrowPlayerState;
@@ -118,6 +119,7 @@ public:
 	QuarrowCampaign* getCampaignService();
 	QuarrowRTT* getRTTService();
 	QuarrowLobby* getLobbyService();
+	QuarrowRelay* getRelayService();
 
 	// --- Requests and pumping ---------------------------------------------------------------------
 	// Takes over a call made with operator new and queues it. Must not be null.
@@ -205,6 +207,7 @@ private:
 	QuarrowCampaign* m_campaignService = nullptr;
 	QuarrowRTT* m_rttService = nullptr;
 	QuarrowLobby* m_lobbyService = nullptr;
+	QuarrowRelay* m_relayService = nullptr;
 
 	// Waiting for the next pump (runOnNextPump).
 	TArray<TFunction<void()>> m_nextPumpFunctions;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The Blueprint interface of the Blueprint layer (the bases, the wrapper, authentication, identity,
-// listener, client, RTT and lobby proxies), written down by hand as the interface is defined, not
+// listener, client, RTT, relay and lobby proxies), written down by hand as the interface is defined, not
 // taken from the declarations: BlueprintReflectionTests compares the registry with it.
 // The line format is described in BlueprintTableCheck.h.
 
@@ -21,6 +21,16 @@ property QWBlueprintCallProxyBase OnFailure:QuarrowCallbackDelegate
 
 class QWBlueprintRestCallProxyBase 0x009000A0 Object
 property QWBlueprintRestCallProxyBase OnCallback:QuarrowRestCallbackDelegate
+
+class QWBlueprintRelayCallProxyBase 0x009000A0 Object
+property QWBlueprintRelayCallProxyBase OnRelayCallback:QuarrowRelayCallbackDelegate
+
+class QWBlueprintRelayConnectCallProxyBase 0x009000A0 Object
+property QWBlueprintRelayConnectCallProxyBase OnRelayConnectSuccessCallback:QuarrowRelayConnectCallbackDelegate
+property QWBlueprintRelayConnectCallProxyBase OnRelayConnectFailureCallback:QuarrowRelayConnectCallbackDelegate
+
+class QWBlueprintRelaySystemCallProxyBase 0x009000A0 Object
+property QWBlueprintRelaySystemCallProxyBase OnRelaySystemCallback:QuarrowRelaySystemCallbackDelegate
 
 class QWAuthenticationProxy 0x008800A0 QWBlueprintCallProxyBase
 AuthenticateAnonymous 0x04022401 quarrowWrapper:UQuarrowWrapper* forceCreate:bool -> UQWAuthenticationProxy*
@@ -323,4 +333,27 @@ GetRegionsForLobbies 0x04422401 quarrowWrapper:UQuarrowWrapper* in_roomTypes:TAr
 PingRegions 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWLobbyProxy*
 GetLobbyInstances 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyType:FString criteriaJson:FString -> UQWLobbyProxy*
 GetLobbyInstancesWithPingData 0x04022401 quarrowWrapper:UQuarrowWrapper* in_lobbyType:FString in_criteriaJson:FString -> UQWLobbyProxy*
+
+class QWRelayProxy 0x008800A0 QWBlueprintRelayConnectCallProxyBase
+Connect 0x04022401 quarrowWrapper:UQuarrowWrapper* in_connectionType:QWRelayConnectionType host:FString port:int32 passcode:FString lobbyId:FString -> UQWRelayProxy*
+Disconnect 0x04022401 quarrowWrapper:UQuarrowWrapper*
+EndMatch 0x04022401 quarrowWrapper:UQuarrowWrapper* jsonPayload:FString
+IsConnected 0x04022401 quarrowWrapper:UQuarrowWrapper* -> bool
+GetPing 0x04022401 quarrowWrapper:UQuarrowWrapper* -> int64
+GetOwnerProfileId 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetOwnerCxId 0x04022401 quarrowWrapper:UQuarrowWrapper* -> FString
+GetProfileIdForNetId 0x04022401 quarrowWrapper:UQuarrowWrapper* in_netId:int32 -> FString
+GetNetIdForProfileId 0x04022401 quarrowWrapper:UQuarrowWrapper* in_profileId:FString -> int32
+GetCxIdForNetId 0x04022401 quarrowWrapper:UQuarrowWrapper* in_netId:int32 -> FString
+GetNetIdForCxId 0x04022401 quarrowWrapper:UQuarrowWrapper* in_profileId:FString -> int32
+DeregisterRelayCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+DeregisterSystemCallback 0x04022401 quarrowWrapper:UQuarrowWrapper*
+Send 0x04422401 quarrowWrapper:UQuarrowWrapper* data:TArray<uint8>:cref toNetId:int32 reliable:bool ordered:bool channel:QWRelayChannel
+SendToAll 0x04422401 quarrowWrapper:UQuarrowWrapper* data:TArray<uint8>:cref reliable:bool ordered:bool channel:QWRelayChannel
+
+class QWRelayCallbackProxy 0x008800A0 QWBlueprintRelayCallProxyBase
+RegisterRelayCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWRelayCallbackProxy*
+
+class QWRelaySystemCallbackProxy 0x008800A0 QWBlueprintRelaySystemCallProxyBase
+RegisterSystemCallback 0x04022401 quarrowWrapper:UQuarrowWrapper* -> UQWRelaySystemCallbackProxy*
 )TABLE";

@@ -22,6 +22,8 @@ public:
 	uint64 PacketId() const { return Comms.m_packetId; }
 	void SetPacketId(uint64 Value) { Comms.m_packetId = Value; }
 	bool IsWaitingForRetry() const { return Comms.m_isWaitingForRetry; }
+	void SetAuthenticated(bool Value) { Comms.m_isAuthenticated = Value; }
+	void SetKillSwitchEngaged(bool Value) { Comms.m_isKillSwitchEngaged = Value; }
 	bool IsBlocked() const { return Comms.m_isBlockedForCachedMessages; }
 	bool HasActivePacket() const { return Comms.m_activePacket.IsValid(); }
 	bool HasActiveRequest() const { return Comms.m_activeRequest.IsValid(); }

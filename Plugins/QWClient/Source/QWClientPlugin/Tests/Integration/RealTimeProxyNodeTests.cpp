@@ -1,16 +1,20 @@
 // The client, RTT and lobby proxies called by name through their thunks against the local
 // backend: the client initialised, configured and read through its nodes (and what its login then
 // sends), the bundle marker splitting two calls into two packets, RTT enabled through its node with
-// a lobby event reaching the RTT lobby listener, and lobby requests with region pings. Every node
+// a lobby event reaching the RTT lobby listener, lobby requests with region pings, and a relay
+// connect and send between two members. Every node
 // fires once with its record and is released; every flow ends with nothing rooted.
 
 #include "BlueprintNodeFixture.h"
 #include "BlueprintProxies/QWAuthenticationProxy.h"
 #include "BlueprintProxies/QWClientProxy.h"
 #include "BlueprintProxies/QWLobbyProxy.h"
+#include "BlueprintProxies/QWRelayCallbackProxy.h"
+#include "BlueprintProxies/QWRelayProxy.h"
 #include "BlueprintProxies/QWRTTLobbyCallbackProxy.h"
 #include "BlueprintProxies/QWRTTProxy.h"
 #include "RecordedRequests.h"
+#include "RelayTestPeers.h"
 
 #if __has_include("WebSocketsModule.h")
 #include "WebSocketsModule.h"
@@ -65,9 +69,10 @@ protected:
 
 	std::string ClientText(const TCHAR* Function, UQuarrowWrapper* Wrapper) { return Utf8(Client(Function, Wrapper).Get<FString>()); }
 
-	UQuarrowWrapper* SignedInWrapper()
+	// A wrapper's name names its save slot: two names, two players.
+	UQuarrowWrapper* SignedInWrapper(const FString& Name = FString())
 	{
-		UQuarrowWrapper* Wrapper = NewWrapper();
+		UQuarrowWrapper* Wrapper = NewWrapper(Name);
 		Client(TEXT("SetHeartbeatInterval"), Wrapper, { FPinValue(int32(1000000)) });
 		ExpectRecord(Run(Wrapper, UQWWrapperProxy::StaticClass(), TEXT("AuthenticateAnonymous"), { FPinValue(Pin(Wrapper)) }), "success",
 			"authenticationV2", "AUTHENTICATE", 200, 0);
@@ -190,6 +195,83 @@ TEST_F(RealTimeProxyNodeTest, LobbyNodesMeasureRegionPingsAndSendThemWithTheRequ
 	ExpectRecord(Lobby(Wrapper, TEXT("LeaveLobby"), { FPinValue(LobbyId) }), "success", "lobby", "LEAVE_LOBBY", 200, 0);
 	ExpectRecord(Lobby(Wrapper, TEXT("GetLobbyData"), { FPinValue(Text("no-such-lobby")) }), "failure", "lobby", "GET_LOBBY_DATA", 400, 40602);
 	ASSERT_TRUE(backend().lobbySettings(R"({"requireRtt": true})"));
+}
+
+TEST_F(RealTimeProxyNodeTest, RelayNodesConnectTwoMembersSendAPayloadAndTheConnectProxyGoesWithItsSession)
+{
+	UClass* RelayProxy = UQWRelayProxy::StaticClass();
+	UQuarrowWrapper* Members[2] = { SignedInWrapper(TEXT("RelayA")), SignedInWrapper(TEXT("RelayB")) };
+	FString CxIds[2];
+	for (int32 I = 0; I < 2; ++I)
+	{
+		// The relay's CONNECT names the member by its RTT connection id; the match is made for these.
+		CxIds[I] = FString::Printf(TEXT("10001:%s:cx%d"), *Members[I]->getClient()->getAuthenticationService()->getProfileId(), I);
+		FRelayCommsTestPeer::SetRTTConnectionId(*Members[I]->getClient(), CxIds[I]);
+	}
+	const std::string Match = "{\"lobbyId\":\"nodeLobby\",\"members\":[{\"cxId\":\"" + Utf8(CxIds[0]) + "\",\"passcode\":\"pa\"},{\"cxId\":\""
+		+ Utf8(CxIds[1]) + "\",\"passcode\":\"pb\"}]}";
+	ASSERT_NE(backend().createRelayMatch(Match).find("nodeLobby"), std::string::npos);
+
+	UQWRelayProbe* Probes[2] = { UQWRelayProbe::Make(), UQWRelayProbe::Make() };
+	auto* Payloads = Cast<UQWBlueprintRelayCallProxyBase>(
+		Call(UQWRelayCallbackProxy::StaticClass(), TEXT("RegisterRelayCallback"), { FPinValue(Pin(Members[1])) }).Get<UObject*>());
+	ASSERT_NE(Payloads, nullptr);
+	Payloads->OnRelayCallback.AddDynamic(Probes[1], &UQWRelayProbe::ReceiveRelay);
+	UQWRelayProxy* Connects[2] = {};
+	const char* Passcodes[2] = { "pa", "pb" };
+	for (int32 I = 0; I < 2; ++I)
+	{
+		Connects[I] = Cast<UQWRelayProxy>(Call(RelayProxy, TEXT("Connect"), { FPinValue(Pin(Members[I])), FPinValue(uint8(QWRelayConnectionType::TCP)),
+			FPinValue(Text("127.0.0.1")), FPinValue(int32(backend().relayTcpPort())), FPinValue(Text(Passcodes[I])), FPinValue(Text("nodeLobby")) })
+				.Get<UObject*>());
+		ASSERT_NE(Connects[I], nullptr);
+		Connects[I]->OnRelayConnectSuccessCallback.AddDynamic(Probes[I], &UQWRelayProbe::ReceiveText);
+		Connects[I]->OnRelayConnectFailureCallback.AddDynamic(Probes[I], &UQWRelayProbe::ReceiveFailure);
+	}
+	const auto PumpUntil = [&](const std::function<bool()>& Done) {
+		return FEngineLoop::TickUntil([&] {
+			for (UQuarrowWrapper* Member : Members) Client(TEXT("RunCallbacks"), Member);
+			return Done();
+		}, 10.0, 0.0002);
+	};
+	const auto Connected = [&](int32 I) { return Call(RelayProxy, TEXT("IsConnected"), { FPinValue(Pin(Members[I])) }).Get<bool>(); };
+	const auto Knows = [&](int32 I, int32 Other) {
+		return Call(RelayProxy, TEXT("GetNetIdForCxId"), { FPinValue(Pin(Members[I])), FPinValue(CxIds[Other]) }).Get<int32>() < 40;
+	};
+	ASSERT_TRUE(PumpUntil([&] { return Connected(0) && Connected(1) && Knows(0, 1) && Knows(1, 0); })) << backend().relayLog();
+	for (int32 I = 0; I < 2; ++I)
+	{
+		ASSERT_EQ(Probes[I]->Texts.Num(), 1) << "one confirmed connection";
+		EXPECT_NE(Probes[I]->Texts[0].Find(CxIds[I]), INDEX_NONE) << Utf8(Probes[I]->Texts[0]);
+		EXPECT_TRUE(Probes[I]->Failures.IsEmpty());
+	}
+	const int32 NetIdOfA = Call(RelayProxy, TEXT("GetNetIdForCxId"), { FPinValue(Pin(Members[1])), FPinValue(CxIds[0]) }).Get<int32>();
+	EXPECT_LT(NetIdOfA, 40);
+	EXPECT_EQ(Utf8(Call(RelayProxy, TEXT("GetCxIdForNetId"), { FPinValue(Pin(Members[1])), FPinValue(NetIdOfA) }).Get<FString>()), Utf8(CxIds[0]));
+
+	// -1 addresses every member but the sender: B hears it once, from A's net id.
+	const TArray<uint8> Bytes = { 7, 0, 255 };
+	Call(RelayProxy, TEXT("Send"), { FPinValue(Pin(Members[0])), FPinValue(Bytes), FPinValue(int32(-1)), FPinValue(true), FPinValue(true),
+		FPinValue(uint8(QWRelayChannel::NormalPriority)) });
+	ASSERT_TRUE(PumpUntil([&] { return Probes[1]->Payloads.Num() > 0; })) << backend().relayLog();
+	ASSERT_EQ(Probes[1]->Payloads.Num(), 1);
+	EXPECT_EQ(Probes[1]->Payloads[0].NetId, NetIdOfA);
+	EXPECT_EQ(Probes[1]->Payloads[0].Data, Bytes);
+
+	// A leaves: its proxy hears the end of its session once and the link lets it go.
+	Call(RelayProxy, TEXT("Disconnect"), { FPinValue(Pin(Members[0])) });
+	ASSERT_TRUE(PumpUntil([&] { return !Connects[0]->IsRooted(); }));
+	EXPECT_EQ(Probes[0]->Failures.Num(), 1);
+	EXPECT_EQ(Probes[0]->Texts.Num(), 1);
+	EXPECT_TRUE(Connects[0]->HasBegunDestroy());
+	EXPECT_FALSE(Connected(0));
+
+	// B's session ends too; deregistering releases its listener.
+	Call(RelayProxy, TEXT("Disconnect"), { FPinValue(Pin(Members[1])) });
+	EXPECT_TRUE(PumpUntil([&] { return !Connects[1]->IsRooted(); }));
+	Call(RelayProxy, TEXT("DeregisterRelayCallback"), { FPinValue(Pin(Members[1])) });
+	EXPECT_TRUE(Payloads->HasBegunDestroy());
+	for (UQWRelayProbe* Probe : Probes) Probe->Release();
 }
 
 #if __has_include("WebSocketsModule.h")

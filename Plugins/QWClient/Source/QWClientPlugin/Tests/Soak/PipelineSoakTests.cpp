@@ -316,6 +316,12 @@ namespace
 				++RetryJumps;
 				return;
 			}
+			// The test's own logins run with the script cleared: nothing holds them, and on a loaded
+			// machine a slow answer must not be mistaken for a held one (a login is sent only once).
+			if (bTestLogin)
+			{
+				return;
+			}
 			const TSharedPtr<FObservedRequest, ESPMode::ThreadSafe> Request = LastRequest.Pin();
 			if (Request && Peer().HasActiveRequest() && Request->GetStatus() == EHttpRequestStatus::Processing
 				&& std::chrono::steady_clock::now() - Request->StartedAt > std::chrono::milliseconds(10))

@@ -14,11 +14,11 @@ namespace
 	TEST(BlueprintReflection, ClassesFunctionsAndPinsAreAsDefined)
 	{
 		const FTable Table = ParseTable(BlueprintLayerTable);
-		ASSERT_EQ(Table.Classes.size(), 20u);
+		ASSERT_EQ(Table.Classes.size(), 26u);
 		const size_t FunctionCount = ExpectClassesAsTabled(Table);
 		// 39 authentication, 63 wrapper, 74 identity, 12 request-pipeline listener, 38 client, 7 RTT,
-		// 10 RTT listener and 22 lobby functions.
-		EXPECT_EQ(FunctionCount, 265u);
+		// 10 RTT listener, 15 relay, 2 relay listener and 22 lobby functions.
+		EXPECT_EQ(FunctionCount, 282u);
 	}
 
 	TEST(BlueprintReflection, DelegateSignaturesAndTheResultRecordAreAsDefined)

@@ -1,4 +1,4 @@
-// The client, RTT and lobby proxies on the scripted HTTP double: every one of their Blueprint
+// The client, RTT, lobby and relay proxies on the scripted HTTP double: every one of their Blueprint
 // functions called without a wrapper, the packet time-outs through the nodes, the lifetimes of the
 // RTT proxies and listeners that the link replaces, refuses or tears down, and two region ping
 // nodes of which the second replaces the first's measurement. Every flow ends with nothing rooted
@@ -6,6 +6,9 @@
 
 #include "BlueprintProxies/QWClientProxy.h"
 #include "BlueprintProxies/QWLobbyProxy.h"
+#include "BlueprintProxies/QWRelayCallbackProxy.h"
+#include "BlueprintProxies/QWRelayProxy.h"
+#include "BlueprintProxies/QWRelaySystemCallbackProxy.h"
 #include "BlueprintProxies/QWRTTChatCallbackProxy.h"
 #include "BlueprintProxies/QWRTTEventCallbackProxy.h"
 #include "BlueprintProxies/QWRTTLobbyCallbackProxy.h"
@@ -38,7 +41,8 @@ namespace
 	{
 		static UClass* const Classes[] = { UQWClientProxy::StaticClass(), UQWRTTProxy::StaticClass(), UQWRTTChatCallbackProxy::StaticClass(),
 			UQWRTTEventCallbackProxy::StaticClass(), UQWRTTLobbyCallbackProxy::StaticClass(), UQWRTTMessagingCallbackProxy::StaticClass(),
-			UQWRTTPresenceCallbackProxy::StaticClass(), UQWLobbyProxy::StaticClass(), nullptr };
+			UQWRTTPresenceCallbackProxy::StaticClass(), UQWLobbyProxy::StaticClass(), UQWRelayProxy::StaticClass(),
+			UQWRelayCallbackProxy::StaticClass(), UQWRelaySystemCallbackProxy::StaticClass(), nullptr };
 		return Classes;
 	}
 
@@ -67,6 +71,9 @@ namespace
 	const std::map<std::string, std::string> AnswersWithoutAWrapper = {
 		{ "GetQuarrowClientVersion", "6.1.0" },
 		{ "GetRTTConnectionStatus", "2" }, // DISCONNECTED
+		{ "GetPing", "999" },              // no ping measured
+		{ "GetNetIdForProfileId", "40" },  // no such member
+		{ "GetNetIdForCxId", "40" },
 	};
 
 	std::string AnswerText(const FPinValue& Value)
@@ -189,9 +196,31 @@ namespace
 					EXPECT_TRUE(Listener->HasBegunDestroy());
 					Probe->Release();
 				}
+				else if (Made)
+				{
+					// The relay's connect proxy and listeners: registered nowhere, they go after
+					// saying why where they have a text to say it with.
+					UQWTextProbe* Probe = UQWTextProbe::Make();
+					if (auto* Connect = Cast<UQWBlueprintRelayConnectCallProxyBase>(Made))
+						Connect->OnRelayConnectFailureCallback.AddDynamic(Probe, &UQWTextProbe::Receive);
+					else if (auto* System = Cast<UQWBlueprintRelaySystemCallProxyBase>(Made))
+						System->OnRelaySystemCallback.AddDynamic(Probe, &UQWTextProbe::Receive);
+					else
+						ASSERT_NE(Cast<UQWBlueprintRelayCallProxyBase>(Made), nullptr) << "an object of an unexpected class";
+					FEngineLoop::Tick();
+					FEngineLoop::Tick();
+					const bool bHasText = !Made->IsA(UQWBlueprintRelayCallProxyBase::StaticClass());
+					ASSERT_EQ(Probe->Received.Num(), bHasText ? 1 : 0);
+					if (bHasText)
+					{
+						EXPECT_EQ(Utf8(Probe->Received[0]), Utf8(UQWBlueprintCallProxyBase::MakeUnstartableErrorJson(UQWBlueprintCallProxyBase::NoWrapperReason)));
+					}
+					EXPECT_FALSE(Made->IsRooted());
+					EXPECT_TRUE(Made->HasBegunDestroy());
+					Probe->Release();
+				}
 				else
 				{
-					ASSERT_EQ(Made, nullptr) << "an object of an unexpected class";
 					if (Result.ReturnValue.IsSet())
 					{
 						const auto Expected = AnswersWithoutAWrapper.find(Utf8(Function->GetName()));
@@ -206,7 +235,7 @@ namespace
 				EXPECT_EQ(GetRootedObjectCount(), RootedBefore);
 			}
 		}
-		EXPECT_EQ(Functions, 38 + 7 + 10 + 22);
+		EXPECT_EQ(Functions, 38 + 7 + 10 + 22 + 15 + 2);
 		EXPECT_EQ(Http.Num(), 0) << "something was sent";
 		EXPECT_EQ(Wrapper->getClient()->getRTTComms()->getConnectionStatus(), QWRTTConnectionStatus::DISCONNECTED);
 	}

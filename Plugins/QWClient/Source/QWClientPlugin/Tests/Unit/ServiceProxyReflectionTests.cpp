@@ -99,10 +99,7 @@ namespace
 
 	// The whole Blueprint interface of the module: its reflected classes with their reflected
 	// functions, structures, enumerations and delegate signatures in "/Script/QWClientPlugin".
-	// Disabled until the classes still being built are registered: the client, RTT, RTT comms,
-	// relay and lobby proxies, the RTT and relay listener bases and proxies, and the WebSocket
-	// adapter with its five delegate signatures.
-	TEST(ModuleReflection, DISABLED_PackageTotalsAreThoseOfTheWholeInterface)
+	TEST(ModuleReflection, PackageTotalsAreThoseOfTheWholeInterface)
 	{
 		const FScriptPackage& Module = QWBlueprintTable::Package();
 		int32 Functions = 0;

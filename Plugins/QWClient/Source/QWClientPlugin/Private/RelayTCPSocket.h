@@ -1,0 +1,56 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "HAL/CriticalSection.h"
+#include "IRelaySocket.h"
+
+class FInternetAddr;
+class FSocket;
+
+namespace Quarrow
+{
+	// The relay link over one TCP connection. Packets follow each other on the byte stream; the
+	// relay comms cut them by their length field.
+	//
+	// The connect is non-blocking. The transport turns invalid for good when the connection is
+	// refused, reset or closed by the server (the socket reports SCS_ConnectionError), and when
+	// it has not connected within ConnectTimeoutSeconds of its construction.
+	class RelayTCPSocket : public IRelaySocket
+	{
+	public:
+		// How long a connect may take before the transport gives up.
+		static constexpr double ConnectTimeoutSeconds = 10.0;
+
+		RelayTCPSocket(const FString& host, int port);
+		~RelayTCPSocket() override;
+
+		bool isConnected() override;
+		bool isValid() override;
+		// Writes queued packets until the queue is empty or the socket takes no more, then reads
+		// until nothing more waits.
+		void update() override;
+		// Gives up on a connect that has taken longer than ConnectTimeoutSeconds.
+		void updateConnection() override;
+		void send(const uint8* data, int size) override;
+		const uint8* peek(int& size) override;
+		void close() override;
+
+	private:
+		// Turns the transport invalid once the socket has failed.
+		void checkFailed();
+
+		bool m_connectStarted = false;
+		bool m_isValid = true;
+		bool m_loggedNotConnected = false;
+		double m_connectDeadline = 0.0;
+		FCriticalSection m_lock;
+		TSharedPtr<FInternetAddr> m_serverAddress;
+		FSocket* m_socket = nullptr;
+		FRelayChunkQueue m_receivedQueue;
+		TArray<TArray<uint8>> m_sendQueue;
+		// Bytes of the first queued packet already written.
+		int32 m_sendOffset = 0;
+		TArray<uint8> m_peeked;
+		TArray<uint8> m_receiveBuffer;
+	};
+}

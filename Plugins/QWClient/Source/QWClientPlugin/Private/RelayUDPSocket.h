@@ -1,0 +1,44 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "HAL/CriticalSection.h"
+#include "IRelaySocket.h"
+
+class FInternetAddr;
+class FSocket;
+
+namespace Quarrow
+{
+	// The relay link over UDP: one datagram per packet, to and from the relay server only.
+	class RelayUDPSocket : public IRelaySocket
+	{
+	public:
+		RelayUDPSocket(const FString& host, int port);
+		~RelayUDPSocket() override;
+
+		// The packet that one received datagram carries: its length field when the datagram holds
+		// at least that many bytes and the length covers a control byte (3 or more); otherwise 0,
+		// and the datagram is dropped. Bytes past the length are never looked at.
+		static int packetSizeOfDatagram(const uint8* data, int size);
+
+		bool isConnected() override;
+		bool isValid() override;
+		// Takes in every datagram waiting.
+		void update() override;
+		void updateConnection() override;
+		// Sends the packet at once as one datagram.
+		void send(const uint8* data, int size) override;
+		const uint8* peek(int& size) override;
+		void close() override;
+
+	private:
+		bool m_isValid = true;
+		FCriticalSection m_lock;
+		TSharedPtr<FInternetAddr> m_serverAddress;
+		TSharedPtr<FInternetAddr> m_sourceAddress;
+		FSocket* m_socket = nullptr;
+		FRelayChunkQueue m_receivedQueue;
+		TArray<uint8> m_peeked;
+		TArray<uint8> m_receiveBuffer;
+	};
+}

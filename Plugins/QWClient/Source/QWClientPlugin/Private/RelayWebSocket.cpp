@@ -1,0 +1,129 @@
+#include "RelayWebSocket.h"
+
+#if QW_HAS_RELAY_WEBSOCKET
+
+#include "QWClientPlugin.h"
+#include "QuarrowClient.h"
+#include "WebSocketsModule.h"
+
+namespace Quarrow
+{
+	RelayWebSocket::RelayWebSocket(const FString& host, int port, bool useTls, QuarrowClient* client)
+		: m_client(client)
+	{
+		const FString url = FString::Printf(TEXT("%s%s:%d"), useTls ? TEXT("wss://") : TEXT("ws://"), *host, port);
+		m_webSocket = FWebSocketsModule::Get().CreateWebSocket(url);
+		if (!m_webSocket.IsValid())
+		{
+			// The socket could not be made: the transport can never connect.
+			log(FString::Printf(TEXT("RelayWebSocket setup failed for %s"), *url));
+			m_isValid = false;
+			return;
+		}
+		m_connectedHandle = m_webSocket->OnConnected().AddLambda([this]() { log(TEXT("RelayWebSocket OnConnectComplete")); });
+		m_errorHandle = m_webSocket->OnConnectionError().AddLambda([this](const FString& error)
+		{
+			log(FString::Printf(TEXT("RelayWebSocket OnConnectError: %s"), *error));
+			FScopeLock lock(&m_lock);
+			m_isValid = false;
+			m_ended = true;
+		});
+		m_closedHandle = m_webSocket->OnClosed().AddLambda([this](int32, const FString&, bool)
+		{
+			log(TEXT("RelayWebSocket OnClosed"));
+			// What arrived before the close is kept for the pump to read.
+			m_isValid = false;
+			m_ended = true;
+		});
+		m_rawMessageHandle = m_webSocket->OnRawMessage().AddLambda([this](const void* data, SIZE_T size, SIZE_T)
+		{
+			if (size == 0)
+			{
+				return;
+			}
+			FScopeLock lock(&m_lock);
+			m_receivedQueue.Push(static_cast<const uint8*>(data), static_cast<int32>(size));
+		});
+		m_webSocket->Connect();
+	}
+
+	RelayWebSocket::~RelayWebSocket()
+	{
+		FScopeLock lock(&m_lock);
+		close();
+		if (m_webSocket.IsValid())
+		{
+			// No later event of the socket reaches this transport.
+			m_webSocket->OnConnected().Remove(m_connectedHandle);
+			m_webSocket->OnConnectionError().Remove(m_errorHandle);
+			m_webSocket->OnClosed().Remove(m_closedHandle);
+			m_webSocket->OnRawMessage().Remove(m_rawMessageHandle);
+			m_webSocket.Reset();
+		}
+	}
+
+	void RelayWebSocket::log(const FString& message) const
+	{
+		if (m_client && m_client->isLoggingEnabled())
+		{
+			UE_LOG(LogQuarrowRelayComms, Log, TEXT("%s"), *message);
+		}
+	}
+
+	bool RelayWebSocket::isConnected()
+	{
+		return m_webSocket.IsValid() && m_webSocket->IsConnected();
+	}
+
+	bool RelayWebSocket::isValid()
+	{
+		return m_isValid;
+	}
+
+	void RelayWebSocket::update()
+	{
+		if (!isConnected())
+		{
+			return;
+		}
+		for (const TArray<uint8>& packet : m_sendQueue)
+		{
+			m_webSocket->Send(packet.GetData(), static_cast<SIZE_T>(packet.Num()), true);
+		}
+		m_sendQueue.Reset();
+	}
+
+	void RelayWebSocket::updateConnection()
+	{
+		FScopeLock lock(&m_lock);
+	}
+
+	void RelayWebSocket::send(const uint8* data, int size)
+	{
+		if (size > 0)
+		{
+			m_sendQueue.Add(TArray<uint8>(data, size));
+		}
+	}
+
+	const uint8* RelayWebSocket::peek(int& size)
+	{
+		FScopeLock lock(&m_lock);
+		return m_receivedQueue.Peek(m_peeked, size);
+	}
+
+	void RelayWebSocket::close()
+	{
+		FScopeLock lock(&m_lock);
+		m_isValid = false;
+		m_receivedQueue.Clear();
+		if (m_webSocket.IsValid() && !m_ended)
+		{
+			// Also abandons an opening that is still under way.
+			m_ended = true;
+			m_webSocket->Close(1000, FString());
+		}
+	}
+}
+
+#endif
