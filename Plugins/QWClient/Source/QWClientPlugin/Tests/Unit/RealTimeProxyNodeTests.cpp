@@ -378,4 +378,52 @@ namespace
 		EXPECT_FALSE(First->IsRooted());
 		EXPECT_FALSE(Second->IsRooted());
 	}
+
+	TEST_F(RealTimeProxyNodeTest, RelayProxiesThatCannotConnectOrAreReplacedAreReleased)
+	{
+		UClass* RelayProxy = UQWRelayProxy::StaticClass();
+		const auto Connect = [&]() {
+			auto* Proxy = Node<UQWBlueprintRelayConnectCallProxyBase>(RelayProxy, TEXT("Connect"), { FPinValue(Pin(Wrapper)),
+				FPinValue(uint8(QWRelayConnectionType::TCP)), FPinValue(FString(TEXT("127.0.0.1"))), FPinValue(int32(9)),
+				FPinValue(FString(TEXT("p"))), FPinValue(FString(TEXT("l"))) });
+			EXPECT_NE(Proxy, nullptr);
+			return Proxy;
+		};
+
+		// Before a login the link refuses at its next pump; a connect that replaces a proxy lets it go.
+		UQWBlueprintRelayConnectCallProxyBase* Replaced = Connect();
+		UQWBlueprintRelayConnectCallProxyBase* Refused = Connect();
+		ASSERT_TRUE(Replaced && Refused);
+		EXPECT_FALSE(Replaced->IsRooted());
+		EXPECT_TRUE(Replaced->HasBegunDestroy());
+		UQWTextProbe* Failures = UQWTextProbe::Make();
+		Refused->OnRelayConnectFailureCallback.AddDynamic(Failures, &UQWTextProbe::Receive);
+		EXPECT_TRUE(Refused->IsRooted());
+		Frame();
+		ASSERT_EQ(Failures->Received.Num(), 2) << "the replaced proxy's refusal went to the proxy that holds the link";
+		EXPECT_EQ(Utf8(Failures->Received[0]), "Connect called before Authenticate. Disabling Relay.");
+		EXPECT_FALSE(Refused->IsRooted()) << "no session came of it: nothing will report to it again";
+		EXPECT_TRUE(Refused->HasBegunDestroy());
+		Frame();
+		EXPECT_EQ(Failures->Received.Num(), 2);
+		Failures->Release();
+
+		// A second listener of a kind replaces and unroots the first.
+		const TArray<FPinValue> Pins = { FPinValue(Pin(Wrapper)) };
+		auto* First = Node<UQWBlueprintRelayCallProxyBase>(UQWRelayCallbackProxy::StaticClass(), TEXT("RegisterRelayCallback"), Pins);
+		auto* Second = Node<UQWBlueprintRelayCallProxyBase>(UQWRelayCallbackProxy::StaticClass(), TEXT("RegisterRelayCallback"), Pins);
+		auto* System = Node<UQWBlueprintRelaySystemCallProxyBase>(UQWRelaySystemCallbackProxy::StaticClass(), TEXT("RegisterSystemCallback"), Pins);
+		auto* NewSystem = Node<UQWBlueprintRelaySystemCallProxyBase>(UQWRelaySystemCallbackProxy::StaticClass(), TEXT("RegisterSystemCallback"), Pins);
+		ASSERT_TRUE(First && Second && System && NewSystem);
+		EXPECT_FALSE(First->IsRooted());
+		EXPECT_FALSE(System->IsRooted());
+		EXPECT_EQ(GetRootedObjectCount(), RootedBefore + 2) << "only the registered listeners stay";
+		EXPECT_TRUE(CallStaticFunctionByName(RelayProxy, TEXT("DeregisterRelayCallback"), TArray<FPinValue>(Pins)));
+		EXPECT_TRUE(CallStaticFunctionByName(RelayProxy, TEXT("DeregisterSystemCallback"), TArray<FPinValue>(Pins)));
+		EXPECT_TRUE(Second->HasBegunDestroy());
+		EXPECT_TRUE(NewSystem->HasBegunDestroy());
+		// The collector's part, for the replaced ones.
+		First->ConditionalBeginDestroy();
+		System->ConditionalBeginDestroy();
+	}
 }
