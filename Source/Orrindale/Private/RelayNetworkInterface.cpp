@@ -2,6 +2,7 @@
 
 #include "ConvertUtilities.h"
 #include "QuarrowClient.h"
+#include "QuarrowRelay.h"
 
 #include <algorithm>
 #include <limits>
@@ -37,6 +38,16 @@ FString ARelayNetworkInterface::GetQuarrowVersion(UQuarrowWrapper* wrapper)
 {
 	(void)wrapper;
 	return QuarrowClient::s_quarrowClientVersion;
+}
+
+FString ARelayNetworkInterface::GetProfileIDFromNetID(int32 netId, UQuarrowWrapper* wrapper)
+{
+	QuarrowClient* client = IsValid(wrapper) ? wrapper->getClient() : nullptr;
+	if (client == nullptr)
+	{
+		return FString();
+	}
+	return client->getRelayService()->getProfileIdForNetId(netId);
 }
 
 FString ARelayNetworkInterface::GetProfileIdFromString(FString data)

@@ -27,6 +27,12 @@ public:
 	UFUNCTION(BlueprintCallable, Category = "Orrindale|Relay")
 	FString GetQuarrowVersion(UQuarrowWrapper* wrapper);
 
+	// The profile id the relay link of the wrapper's client has recorded for the member with that
+	// net id, or "" when it has none (also before any relay connection, and for a null wrapper
+	// or one without a client). There is no fall-back to a default wrapper.
+	UFUNCTION(BlueprintCallable, Category = "Orrindale|Relay")
+	FString GetProfileIDFromNetID(int32 netId, UQuarrowWrapper* wrapper);
+
 	// The profile id inside a relay text: the text without its first 6 characters and without
 	// the (up to) 70 characters that follow the 36 of the id. A text of 41 characters or more
 	// gives the id (and what follows past character 112); a shorter one is cut only as far as

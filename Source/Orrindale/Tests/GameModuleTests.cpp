@@ -5,7 +5,10 @@
 
 #include "Engine/World.h"
 #include "Modules/ModuleManager.h"
+#include "QuarrowClient.h"
+#include "QuarrowRelayComms.h"
 #include "QuarrowWrapper.h"
+#include "RelayTestPeers.h"
 #include "UObject/Class.h"
 #include "UObject/Script.h"
 #include "UObject/UObjectGlobals.h"
@@ -130,6 +133,7 @@ TEST(OrrindaleModule, PackageHoldsTheGamesFourTypes)
 TEST(OrrindaleModule, FunctionsAreBlueprintNodesWithTheirPinNames)
 {
 	ExpectFunctions(ARelayNetworkInterface::StaticClass(), Node, {
+		{ "GetProfileIDFromNetID", { Pin("netId", "int32", In), Pin("wrapper", "UQuarrowWrapper*", In), Pin("ReturnValue", "FString", Return) } },
 		{ "GetProfileIdFromString", { Pin("data", "FString", In), Pin("ReturnValue", "FString", Return) } },
 		{ "GetQuarrowVersion", { Pin("wrapper", "UQuarrowWrapper*", In), Pin("ReturnValue", "FString", Return) } },
 		{ "QWBytesToString", { Pin("in_data", "TArray<uint8>", In), Pin("ReturnValue", "FString", Return) } },
@@ -195,6 +199,41 @@ TEST(OrrindaleModule, FunctionsRunThroughTheirThunksByName)
 
 	// Blueprint floats are single precision: a double pin is refused.
 	EXPECT_FALSE(CallStaticFunctionByName(Library, TEXT("FadeOpacityOverTime"), { FPinValue(1.0), FPinValue(2.0f) }));
+
+	World->DestroyWorld(false);
+	CollectGarbage();
+}
+
+// The net id of a member maps to the profile id inside its connection id once the relay server
+// has announced the member; anything else gives "" and touches no client.
+TEST(OrrindaleModule, ProfileIdOfANetIdComesFromTheWrappersRelayLink)
+{
+	UWorld* World = UWorld::CreateWorld(EWorldType::Game, false);
+	ARelayNetworkInterface* Relay = World->SpawnActor<ARelayNetworkInterface>();
+	UQuarrowWrapper* Wrapper = NewObject<UQuarrowWrapper>();
+	Wrapper->AddToRoot();
+
+	EXPECT_EQ(Utf8(Relay->GetProfileIDFromNetID(3, Wrapper)), "") << "before any relay connection";
+	EXPECT_EQ(Utf8(Relay->GetProfileIDFromNetID(3, nullptr)), "");
+
+	// An RSMG system message: length, control byte 0, message id, then the JSON text.
+	const std::string Json = R"({"op":"CONNECT","netId":3,"cxId":"10001:profile-of-three:7"})";
+	std::vector<uint8> Packet = { 0, 0, 0, 0, 1 };
+	Packet.insert(Packet.end(), Json.begin(), Json.end());
+	Packet[0] = static_cast<uint8>(Packet.size() >> 8);
+	Packet[1] = static_cast<uint8>(Packet.size() & 0xFF);
+	FRelayCommsTestPeer(*Wrapper->getClient()->getRelayComms()).Feed(Packet.data(), static_cast<int>(Packet.size()));
+
+	EXPECT_EQ(Utf8(Relay->GetProfileIDFromNetID(3, Wrapper)), "profile-of-three");
+	EXPECT_EQ(Utf8(Relay->GetProfileIDFromNetID(4, Wrapper)), "") << "a net id with no member";
+	const FBlueprintCallResult Result = CallFunctionByName(Relay, TEXT("GetProfileIDFromNetID"), { FPinValue(int32(3)), FPinValue(Wrapper) });
+	ASSERT_TRUE(Result) << Utf8(Result.Error);
+	EXPECT_EQ(Utf8(Result.ReturnValue.Get<FString>()), "profile-of-three");
+
+	// A wrapper whose destruction has begun has no client to ask.
+	Wrapper->RemoveFromRoot();
+	Wrapper->ConditionalBeginDestroy();
+	EXPECT_EQ(Utf8(Relay->GetProfileIDFromNetID(3, Wrapper)), "");
 
 	World->DestroyWorld(false);
 	CollectGarbage();

@@ -327,12 +327,36 @@ class UdpLink(Link):
         self.last_recv = relay.now()
         self.pending = {}             # 8 header bytes as sent -> [packet, first sent, last sent, interval]
         self.rsmg_pending = {}        # message id -> [packet, first sent, last sent, interval]
-        self.seen = {}                # reliable stream of this sender -> 4096 flags of packet ids seen
+        self.seen = {}                # reliable stream of this sender -> [newest id, 4096 flags of ids seen]
         self.inbound = None           # fault paths, when faults are set
         self.outbound = None
 
     def peer(self):
         return "%s:%d" % self.addr[:2]
+
+    def seen_reliable(self, stream, packet_id):
+        """True for the first arrival of a reliable packet id on a stream, False for a repeat.
+
+        Ids run on 12 bits: one up to 2048 ahead of the newest seen is new and moves the newest
+        on, clearing the ids it passes (their flags belong to the previous lap); one behind it is
+        an earlier packet, new only if it was not seen. A late resend of an old id is thus a
+        repeat and never marks an id of the next lap."""
+        entry = self.seen.get(stream)
+        if entry is None:
+            flags = bytearray(4096)
+            flags[packet_id] = 1
+            self.seen[stream] = [packet_id, flags]
+            return True
+        newest, flags = entry
+        ahead = (packet_id - newest) & 0xFFF
+        if 0 < ahead <= 2048:
+            for step in range(1, ahead):
+                flags[(newest + step) & 0xFFF] = 0
+            entry[0] = packet_id
+        elif flags[packet_id]:
+            return False
+        flags[packet_id] = 1
+        return True
 
     def receive(self, data):
         self.last_recv = self.relay.now()
@@ -657,7 +681,7 @@ class RelayServer:
             entry["messageId"] = (data[3] << 8) | data[4]
             entry["text"] = data[5:].decode("utf-8", "replace")
         elif entry["control"] == CONNECT and direction == "in":
-            entry["text"] = data[3:].decode("latin-1")
+            entry["text"] = data[3:].decode("utf-8", "replace")
         self.log.add(**entry)
 
     def malformed(self, link, data, why):
@@ -709,7 +733,7 @@ class RelayServer:
     @staticmethod
     def _text_json(body):
         try:
-            value = json.loads(body.decode("latin-1"))
+            value = json.loads(body.decode("utf-8"))
         except (ValueError, RecursionError):
             return None
         return value
@@ -778,15 +802,9 @@ class RelayServer:
             if self.settings.ack:
                 link.send_packet(ACK_HEAD + data[3:11])
             stream = bytes((data[3] & 0xF0,)) + data[5:10]     # the sender's stream: flags and recipients
-            seen = link.seen.get(stream)
-            if seen is None:
-                seen = link.seen[stream] = bytearray(4096)
-            packet_id = flags & 0xFFF
-            if seen[packet_id]:
+            if not link.seen_reliable(stream, flags & 0xFFF):
                 link.stats["repeats"] += 1
                 return
-            seen[packet_id] = 1
-            seen[(packet_id + 2048) & 0xFFF] = 0
         slot = link.slot
         match = link.match
         if flags & 0x4000:
@@ -806,7 +824,7 @@ class RelayServer:
                          netId=link.slot.net_id)
             return
         data = self._text_json(body)
-        self.end_match(match, data if data is not None else body.decode("latin-1"), "END_MATCH")
+        self.end_match(match, data if data is not None else body.decode("utf-8", "replace"), "END_MATCH")
 
     def _detach(self, link):
         slot, match = link.slot, link.match

@@ -21,7 +21,7 @@ def connect_packet(lobby_id, cx_id, passcode):
     # Laid out as the client's pretty-printing writer does; the server must read it as JSON.
     text = '{\n\t"lobbyId": "%s",\n\t"cxId": "%s",\n\t"passcode": "%s",\n\t"version": "6.1.0"\n}' % (
         lobby_id, cx_id, passcode)
-    return frame(0, text.encode("latin-1"))
+    return frame(0, text.encode("utf-8"))
 
 
 def relay_packet(recipients, payload, reliable=False, ordered=False, channel=0, packet_id=0):
@@ -332,6 +332,31 @@ class Sessions(RelayTestCase):
         b = self.join("ws", "L5", cx[1])
         self.assertEqual(len(b.messages), 1)                 # its CONNECT and a's NET_ID in one message
         self.assertEqual(b.rsmg()["op"], "NET_ID")
+
+
+class RepeatFilter(unittest.TestCase):
+    """The UDP repeat filter of reliable packets across the 12-bit wrap of their ids."""
+
+    def setUp(self):
+        from localbackend import relay
+        clock = type("Clock", (), {"now": staticmethod(time.monotonic)})
+        self.link = relay.UdpLink(clock, None, ("127.0.0.1", 1))
+
+    def test_first_arrivals_pass_and_repeats_do_not_across_laps(self):
+        seen = self.link.seen_reliable
+        self.assertTrue(seen(b"s", 4090))
+        self.assertFalse(seen(b"s", 4090))
+        # One lap with id 2148 lost on its way: it must not keep id 100 of the next lap marked.
+        for packet_id in list(range(4091, 4096)) + [i for i in range(0, 4090) if i != 2148]:
+            self.assertTrue(seen(b"s", packet_id), packet_id)
+        self.assertFalse(seen(b"s", 3000), "a late resend from behind is a repeat")
+        for packet_id in range(0, 200):
+            self.assertTrue(seen(b"s", packet_id), packet_id)
+        # An earlier id that never arrived is new once; streams are kept apart.
+        self.assertTrue(seen(b"s", 210))
+        self.assertTrue(seen(b"s", 205))
+        self.assertFalse(seen(b"s", 205))
+        self.assertTrue(seen(b"t", 205))
 
 
 class Faults(RelayTestCase):
