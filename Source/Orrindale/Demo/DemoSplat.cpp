@@ -23,9 +23,10 @@ namespace
 
 	bool ReadNumber(const FJsonObject& Object, const TCHAR* Field, double& Out, FString& OutError)
 	{
-		if (!Object.HasTypedField(EJson::Number, Field) || !Object.TryGetNumberField(Field, Out) || !std::isfinite(Out))
+		if (!Object.HasTypedField(EJson::Number, Field) || !Object.TryGetNumberField(Field, Out)
+			|| !std::isfinite(static_cast<float>(Out)))
 		{
-			OutError = FString::Printf(TEXT("\"%s\" is not a number"), Field);
+			OutError = FString::Printf(TEXT("\"%s\" is not a number that fits a float"), Field);
 			return false;
 		}
 		return true;

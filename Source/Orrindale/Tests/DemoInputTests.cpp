@@ -173,8 +173,8 @@ TEST(DemoSplat, RefusesWhatIsNoSplat)
 		{ "", "not a JSON object" },
 		{ "splat 1", "not a JSON object" },
 		{ "[1, 2]", "not a JSON object" },
-		{ R"({"splat":1,"reliable":false,"x":"0.5","y":0.5,"colour":"abc","size":1,"opacity":0.25})", "\"x\" is not a number" },
-		{ R"({"reliable":false,"x":0.5,"y":0.5,"colour":"abc","size":1,"opacity":0.25})", "\"splat\" is not a number" },
+		{ R"({"splat":1,"reliable":false,"x":"0.5","y":0.5,"colour":"abc","size":1,"opacity":0.25})", "\"x\" is not a number that fits a float" },
+		{ R"({"reliable":false,"x":0.5,"y":0.5,"colour":"abc","size":1,"opacity":0.25})", "\"splat\" is not a number that fits a float" },
 		{ R"({"splat":1.5,"reliable":false,"x":0.5,"y":0.5,"colour":"abc","size":1,"opacity":0.25})",
 			"\"splat\" is not a whole number from 1 to 1000000" },
 		{ R"({"splat":0,"reliable":false,"x":0.5,"y":0.5,"colour":"abc","size":1,"opacity":0.25})",
@@ -186,6 +186,8 @@ TEST(DemoSplat, RefusesWhatIsNoSplat)
 		{ R"({"splat":1,"reliable":true,"x":0.5,"y":0.5,"colour":"GGGGGG","size":1,"opacity":0.25})", "\"colour\" is not 3, 6 or 8 hex digits" },
 		{ R"({"splat":1,"reliable":true,"x":0.5,"y":0.5,"colour":7,"size":1,"opacity":0.25})", "\"colour\" is not 3, 6 or 8 hex digits" },
 		{ R"({"splat":1,"reliable":true,"x":0.5,"y":0.5,"colour":"abc","size":1e999,"opacity":0.25})", "not a JSON object" },
+		// Finite as a double but not as the float it is kept in: it could not be written back.
+		{ R"({"splat":1,"reliable":true,"x":0.5,"y":0.5,"colour":"abc","size":1,"opacity":8e40})", "\"opacity\" is not a number that fits a float" },
 	};
 	for (const FCase& Case : Cases)
 	{
