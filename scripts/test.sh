@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the Debug build, the AddressSanitizer +
-# UndefinedBehaviorSanitizer build, and a short run of every fuzz target.
+# Builds and runs every test: the Debug build, the demo against the local backend
+# over each relay transport, the AddressSanitizer + UndefinedBehaviorSanitizer
+# build, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +14,12 @@ echo "== Debug build and tests"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j"$JOBS"
 ctest --preset dev -j"$JOBS"
+
+echo "== The demo as the README's first command runs it, over each relay transport"
+for transport in udp tcp websocket; do
+  echo "-- relay over $transport"
+  timeout 180 ./scripts/demo.sh --transport "$transport"
+done
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build and tests"
 cmake --preset asan >/dev/null

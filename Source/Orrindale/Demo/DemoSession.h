@@ -1,0 +1,106 @@
+#pragma once
+
+#include "CoreMinimal.h"
+#include "DemoOptions.h"
+#include "DemoPlayer.h"
+#include "Templates/Function.h"
+#include "Templates/UniquePtr.h"
+
+class FDemoConsole;
+class UOrrindaleDemoReceiver;
+struct FDemoEvent;
+struct FDemoSplat;
+
+// The demo's session: what the game's Blueprint graphs do, step by step, for two players in one
+// process, through the wrapper and the Blueprint nodes called by name. Each frame is an engine
+// tick followed by each player's RunCallbacks node; every wait is bounded by the step time-out.
+class FDemoSession
+{
+public:
+	FDemoSession(const FDemoOptions& Options, FDemoConsole& Console);
+	~FDemoSession();
+
+	// 0 when every step succeeded, 1 when one failed (it has been named on the console).
+	int32 Run();
+
+private:
+	// One call of a one-shot node: the receiver its OnSuccess and OnFailure are bound to, released
+	// with the call unless it was taken.
+	struct FNodeCall
+	{
+		FNodeCall() = default;
+		FNodeCall(FNodeCall&& Other) noexcept;
+		FNodeCall& operator=(FNodeCall&& Other) noexcept;
+		FNodeCall(const FNodeCall&) = delete;
+		FNodeCall& operator=(const FNodeCall&) = delete;
+		~FNodeCall();
+
+		bool Done() const;
+		const FDemoEvent* Outcome() const;
+		UOrrindaleDemoReceiver* TakeReceiver();
+
+		FDemoPlayer* Player = nullptr;
+		FString Node;
+		UOrrindaleDemoReceiver* Receiver = nullptr;
+	};
+
+	bool Prepare();
+	bool SignIn();
+	bool KeepIds();
+	bool EnableRTT();
+	bool FindRegions();
+	bool PingRegions();
+	bool JoinLobby();
+	bool GetReady();
+	bool ConnectRelay();
+	bool ThrowSplats();
+	bool EndMatch();
+	bool Leave();
+	void Release();
+
+	// Starts a one-shot node for the player with the wrapper as its first pin; false (the step
+	// failed) when it could not be called.
+	bool StartNode(FDemoPlayer& Player, const TCHAR* ClassPath, const TCHAR* Function, TArray<FPinValue> Pins, FNodeCall& OutCall);
+	// The node for each player (PinsFor gives its pins after the wrapper), then WaitCalls for all;
+	// OutCalls holds one call per player.
+	bool CallForEach(const TCHAR* ClassPath, const TCHAR* Function, const TFunction<TArray<FPinValue>(FDemoPlayer&)>& PinsFor,
+		TArray<FNodeCall>& OutCalls);
+	// Frames until every call has reported; false when one failed (named as the step's failure
+	// unless AllowFailure says it is handled) or the step time-out passed. From (" from ...")
+	// names where the answer should come from.
+	bool WaitCalls(TArray<FNodeCall*> Calls, const TFunction<bool(const FNodeCall&)>& AllowFailure = nullptr, const FString& From = FString());
+	// Frames until Done holds; false with "no <What> within N s" (Describe, when given, says it
+	// at that moment) or with a listener's fault.
+	bool WaitUntil(const FString& What, const TFunction<bool()>& Done, const TFunction<FString()>& Describe = nullptr);
+	void Frame();
+	void Drain(FDemoPlayer& Player);
+	void OnLobbyEvent(FDemoPlayer& Player, const FString& Json);
+	void OnRelayMessage(FDemoPlayer& Player, const FDemoEvent& Event);
+	void OnSystemMessage(FDemoPlayer& Player, const FString& Json);
+
+	// A value node for the player (the wrapper first); a failure fails the step.
+	template <typename T>
+	bool Value(FDemoPlayer& Player, const TCHAR* ClassPath, const TCHAR* Function, TArray<FPinValue> Pins, T& Out);
+	// A node that returns nothing.
+	bool Act(FDemoPlayer& Player, const TCHAR* ClassPath, const TCHAR* Function, TArray<FPinValue> Pins);
+	// A helper of the player's relay actor.
+	template <typename T>
+	bool Helper(FDemoPlayer& Player, const TCHAR* Function, TArray<FPinValue> Pins, T& Out);
+
+	FDemoSplat MakeSplat(FDemoPlayer& Player, int32 Index, bool bReliable, bool& bOk);
+
+	// Names the step that failed, for whom, and why; returns false for "return Fail(...)".
+	bool Fail(const FDemoPlayer* Player, const FString& Why);
+	void Say(const FDemoPlayer& Player, const FString& Text);
+	FString WhoHasProfile(const FString& ProfileId) const;
+	FString WhoHasCx(const FString& CxId) const;
+	FDemoPlayer& Other(const FDemoPlayer& Player);
+	bool Everyone(const TFunction<bool(const FDemoPlayer&)>& Holds) const;
+	FString Seconds() const;
+
+	const FDemoOptions& Options;
+	FDemoConsole& Console;
+	TArray<TUniquePtr<FDemoPlayer>> Players;
+	FString Step;
+	bool bFailed = false;
+};
