@@ -38,8 +38,11 @@ function(qw_add_test)
   cmake_parse_arguments(T "" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_DEPS} GTest::gmock GTest::gtest_main)
+  # The build tree, for tests that read its cache. Compiled in: the discovered tests' properties
+  # are passed on as one list, which cannot carry a second environment variable.
+  target_compile_definitions(${T_NAME} PRIVATE QW_TEST_BINARY_DIR="${PROJECT_BINARY_DIR}")
   gtest_discover_tests(${T_NAME} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QW_SOURCE_DIR=${PROJECT_SOURCE_DIR};QW_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES ENVIRONMENT "QW_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
 function(qw_add_fuzzer)

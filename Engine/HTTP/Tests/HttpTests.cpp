@@ -2,6 +2,7 @@
 #include "Interfaces/IHttpRequest.h"
 #include "Interfaces/IHttpResponse.h"
 #include "Misc/EngineLoop.h"
+#include "TestAuthority.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -249,41 +250,43 @@ namespace
 class HttpTest : public ::testing::Test
 {
 protected:
+	// A failure here is kept for SetUp to report: GoogleTest would only skip the suite's tests.
 	static void SetUpTestSuite()
 	{
+		SuiteError.clear();
 		char Template[] = "/tmp/qw-http-test-XXXXXX";
-		ASSERT_NE(mkdtemp(Template), nullptr);
+		if (mkdtemp(Template) == nullptr)
+		{
+			SuiteError = "mkdtemp failed";
+			return;
+		}
 		TempDir = Template;
 
-		std::vector<std::string> Args;
-		const std::string OpenSsl = QW_HTTP_TEST_OPENSSL;
-		if (!OpenSsl.empty() && OpenSsl.find("NOTFOUND") == std::string::npos)
+		// A throw-away authority and a server certificate for 127.0.0.1 only.
+		Authority = new QWTestSupport::TestAuthority();
+		std::string Why;
+		if (!Authority->make("Loopback Test Authority", "IP:127.0.0.1", &Why))
 		{
-			// A throw-away authority and a server certificate for 127.0.0.1.
-			const std::string D = TempDir;
-			std::ofstream(D + "/ext.cnf") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
-			const std::string Cmd =
-				"cd '" + D + "' && " + OpenSsl + " req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes"
-				" -keyout ca.key -out ca.pem -days 2 -subj '/CN=Loopback Test Authority' >/dev/null 2>&1 && " +
-				OpenSsl + " req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key"
-				" -out server.csr -subj '/CN=127.0.0.1' >/dev/null 2>&1 && " +
-				OpenSsl + " x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2"
-				" -extfile ext.cnf -out server.pem >/dev/null 2>&1";
-			if (std::system(Cmd.c_str()) == 0)
-			{
-				CaFile = D + "/ca.pem";
-				Args = {"--cert", D + "/server.pem", "--key", D + "/server.key"};
-			}
+			SuiteError = "no test authority: " + Why;
+			return;
 		}
+		CaFile = Authority->caFile();
 		Server = new FTestServer();
-		ASSERT_TRUE(Server->Start(Args));
+		if (!Server->Start({"--cert", Authority->certFile(), "--key", Authority->keyFile()}))
+		{
+			SuiteError = "the test server did not start";
+		}
 	}
+
+	void SetUp() override { ASSERT_TRUE(SuiteError.empty()) << SuiteError; }
 
 	static void TearDownTestSuite()
 	{
 		if (Server) Server->Stop();
 		delete Server;
 		Server = nullptr;
+		delete Authority;
+		Authority = nullptr;
 		std::system(("rm -rf '" + TempDir + "'").c_str());
 	}
 
@@ -316,6 +319,8 @@ protected:
 
 	static inline FTestServer* Server = nullptr;
 	static inline std::string TempDir;
+	static inline std::string SuiteError;
+	static inline QWTestSupport::TestAuthority* Authority = nullptr;
 	static inline std::string CaFile;
 };
 
@@ -719,7 +724,6 @@ TEST_F(HttpTest, UnstartableRequestsCompleteAsFailed)
 // nothing else is.
 TEST_F(HttpTest, VerifiesTlsCertificates)
 {
-	if (CaFile.empty()) GTEST_SKIP() << "openssl is not available to make a test authority";
 	const std::string Port = std::to_string(Server->TlsPort);
 	struct FCase
 	{

@@ -6,6 +6,7 @@
 
 #include "Misc/EngineLoop.h"
 #include "Modules/ModuleManager.h"
+#include "TestAuthority.h"
 #include "WebSocketsModule.h"
 
 #include <gtest/gtest.h>
@@ -238,32 +239,27 @@ namespace
 class WebSocketsTest : public ::testing::Test
 {
 protected:
+	// A failure here is kept for SetUp to report: GoogleTest would only skip the suite's tests.
 	static void SetUpTestSuite()
 	{
-		char Template[] = "/tmp/qw-ws-test-XXXXXX";
-		ASSERT_NE(mkdtemp(Template), nullptr);
-		TempDir = Template;
-		std::vector<std::string> PeerArgs;
-		const std::string OpenSsl = QW_WS_TEST_OPENSSL;
-		if (!OpenSsl.empty() && OpenSsl.find("NOTFOUND") == std::string::npos)
+		SuiteError.clear();
+		// A throw-away authority, and a certificate it signs for 127.0.0.1 only.
+		Authority = new QWTestSupport::TestAuthority();
+		std::string Why;
+		if (!Authority->make("WebSockets Test Authority", "IP:127.0.0.1", &Why))
 		{
-			// A throw-away authority, and a certificate it signs for 127.0.0.1 only.
-			std::ofstream(TempDir + "/ext.cnf") << "subjectAltName=IP:127.0.0.1\nbasicConstraints=CA:FALSE\n";
-			const std::string Quiet = " >/dev/null 2>&1";
-			const std::string Cmd = "cd '" + TempDir + "' && " +
-				OpenSsl + " req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout ca.key -out ca.pem -days 2 -subj '/CN=WebSockets Test Authority'" + Quiet + " && " +
-				OpenSsl + " req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout server.key -out server.csr -subj '/CN=127.0.0.1'" + Quiet + " && " +
-				OpenSsl + " x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 -extfile ext.cnf -out server.pem" + Quiet;
-			if (std::system(Cmd.c_str()) == 0)
-			{
-				CaFile = TempDir + "/ca.pem";
-				PeerArgs = {"--cert", TempDir + "/server.pem", "--key", TempDir + "/server.key"};
-			}
+			SuiteError = "no test authority: " + Why;
+			return;
 		}
+		CaFile = Authority->caFile();
 		Peer = new FPythonPeer();
-		ASSERT_TRUE(Peer->Start(PeerArgs));
+		if (!Peer->Start({"--cert", Authority->certFile(), "--key", Authority->keyFile()}))
+		{
+			SuiteError = "the Python peer did not start";
+			return;
+		}
 		Echo = new FBeastEchoServer();
-		if (!CaFile.empty()) TlsEcho = new FBeastEchoServer(TempDir + "/server.pem", TempDir + "/server.key");
+		TlsEcho = new FBeastEchoServer(Authority->certFile(), Authority->keyFile());
 	}
 
 	static void TearDownTestSuite()
@@ -274,11 +270,13 @@ protected:
 		TlsEcho = nullptr;
 		Echo = nullptr;
 		Peer = nullptr;
-		std::system(("rm -rf '" + TempDir + "'").c_str());
+		delete Authority;
+		Authority = nullptr;
 	}
 
 	void SetUp() override
 	{
+		ASSERT_TRUE(SuiteError.empty()) << SuiteError;
 		FWebSocketsModule& Module = FWebSocketsModule::Get();
 		Module.SetCaFilePath(FString(CaFile.c_str()));
 		Module.SetWriteFragmentSize(0);
@@ -331,7 +329,8 @@ protected:
 	static inline FPythonPeer* Peer = nullptr;
 	static inline FBeastEchoServer* Echo = nullptr;
 	static inline FBeastEchoServer* TlsEcho = nullptr;
-	static inline std::string TempDir;
+	static inline std::string SuiteError;
+	static inline QWTestSupport::TestAuthority* Authority = nullptr;
 	static inline std::string CaFile;
 
 	std::deque<FEvents> EventSets;
@@ -353,12 +352,9 @@ TEST_F(WebSocketsTest, RoundTripsTextAndBinaryThroughBothPeers)
 	std::vector<FCase> Cases = {
 		{"Beast, ws", false, "ws://127.0.0.1:" + std::to_string(Echo->Port()) + "/", ""},
 		{"Python, ws", false, PeerUrl(false, "/echo"), "done here"},
+		{"Beast, wss", true, "wss://127.0.0.1:" + std::to_string(TlsEcho->Port()) + "/some/path?token=x", ""},
+		{"Python, wss", true, PeerUrl(true, "/echo"), "done here"},
 	};
-	if (!CaFile.empty())
-	{
-		Cases.push_back({"Beast, wss", true, "wss://127.0.0.1:" + std::to_string(TlsEcho->Port()) + "/some/path?token=x", ""});
-		Cases.push_back({"Python, wss", true, PeerUrl(true, "/echo"), "done here"});
-	}
 	const FString Text = FString(u"h\u00e9llo \u2713 \U0001F44B");
 	const std::string Binary = Pattern(16 * 1024);
 	for (const FCase& C : Cases)
@@ -396,7 +392,6 @@ TEST_F(WebSocketsTest, RoundTripsTextAndBinaryThroughBothPeers)
 // The peer's certificate must come from a trusted authority and name the host connected to.
 TEST_F(WebSocketsTest, RefusesUnknownAuthoritiesAndWrongNames)
 {
-	if (CaFile.empty()) GTEST_SKIP() << "openssl is not available to make a test authority";
 	struct FCase
 	{
 		const char* Name;

@@ -8,8 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <poll.h>
 #include <spawn.h>
@@ -195,38 +193,6 @@ HttpResult httpRequest(const std::string& method, const std::string& url, const 
     return result;
 }
 
-bool runQuietly(const std::vector<std::string>& argv, std::string* error)
-{
-    auto fail = [&](const std::string& why) {
-        if (error != nullptr)
-            *error = why;
-        return false;
-    };
-    if (argv.empty())
-        return fail("no program to run");
-    std::vector<std::string> args = argv;
-    std::vector<char*> raw;
-    for (std::string& a : args)
-        raw.push_back(a.data());
-    raw.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, raw.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
-        return fail("cannot start " + args[0] + ": " + std::strerror(spawned));
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return fail("waitpid: " + std::string(std::strerror(errno)));
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return fail(args[0] + " " + (args.size() > 1 ? args[1] : std::string()) + " failed");
-    return true;
-}
-
 LocalBackend::LocalBackend(Options options) : m_options(std::move(options)) {}
 
 LocalBackend::~LocalBackend()
@@ -259,9 +225,9 @@ bool LocalBackend::start(std::string* error)
     if (m_options.tls)
     {
         std::string why;
-        if (!makeCertificates(&why))
+        if (!m_authority.make("Local Backend Test Authority", "IP:127.0.0.1,DNS:localhost", &why))
             return fail("cannot make the test certificates: " + why);
-        args.insert(args.end(), {"--tls-cert", m_tlsDir + "/server.pem", "--tls-key", m_tlsDir + "/server.key"});
+        args.insert(args.end(), {"--tls-cert", m_authority.certFile(), "--tls-key", m_authority.keyFile()});
     }
     args.insert(args.end(), m_options.extraArgs.begin(), m_options.extraArgs.end());
     std::vector<char*> argv;
@@ -347,54 +313,7 @@ void LocalBackend::stop()
     closeFd(m_stdinFd);
     closeFd(m_stdoutFd);
     m_ports.clear();
-    removeCertificates();
-}
-
-bool LocalBackend::makeCertificates(std::string* error)
-{
-    removeCertificates();
-    char dir[] = "/tmp/qw-local-backend-tls-XXXXXX";
-    if (::mkdtemp(dir) == nullptr)
-    {
-        *error = std::string("mkdtemp: ") + std::strerror(errno);
-        return false;
-    }
-    m_tlsDir = dir;
-    const std::string d = m_tlsDir + "/";
-    std::ofstream(d + "ext.cnf") << "subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n";
-    const std::string openssl = envOr("QW_OPENSSL", QW_LOCAL_BACKEND_OPENSSL);
-    const std::vector<std::string> key{"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
-    auto command = [&](std::vector<std::string> head, const std::vector<std::string>& keyArgs,
-                       std::vector<std::string> tail) {
-        head.insert(head.begin(), openssl);
-        head.insert(head.end(), keyArgs.begin(), keyArgs.end());
-        head.insert(head.end(), tail.begin(), tail.end());
-        return head;
-    };
-    const std::vector<std::vector<std::string>> steps{
-        command({"req", "-x509"}, key,
-                {"-keyout", d + "ca.key", "-out", d + "ca.pem", "-days", "2", "-subj", "/CN=Local Backend Test Authority"}),
-        command({"req"}, key, {"-keyout", d + "server.key", "-out", d + "server.csr", "-subj", "/CN=127.0.0.1"}),
-        command({"x509", "-req", "-in", d + "server.csr", "-CA", d + "ca.pem", "-CAkey", d + "ca.key"}, {},
-                {"-CAcreateserial", "-CAserial", d + "ca.srl", "-days", "2", "-extfile", d + "ext.cnf", "-out",
-                 d + "server.pem"}),
-    };
-    for (const auto& step : steps)
-        if (!runQuietly(step, error))
-            return false;
-    m_caFile = d + "ca.pem";
-    return true;
-}
-
-void LocalBackend::removeCertificates()
-{
-    if (!m_tlsDir.empty())
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_tlsDir, ignored);
-    }
-    m_tlsDir.clear();
-    m_caFile.clear();
+    m_authority.remove();
 }
 
 int LocalBackend::port(const std::string& listener) const

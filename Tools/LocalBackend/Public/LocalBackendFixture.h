@@ -2,6 +2,8 @@
 // control API and stops it again. Standard library, POSIX and libcurl only.
 #pragma once
 
+#include "TestAuthority.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,7 +75,7 @@ public:
     int relayUdpPort() const { return port("relayUdp"); }
     int relayWsPort() const { return port("relayWs"); }
     // The PEM file of the test authority that signed the wss certificate; empty without Options::tls.
-    const std::string& caFile() const { return m_caFile; }
+    const std::string& caFile() const { return m_authority.caFile(); }
 
     // The control API (see Tools/LocalBackend/README.md). Bodies are JSON texts.
     HttpResult control(const std::string& method, const std::string& path, const std::string& body = {}) const;
@@ -115,8 +117,6 @@ public:
     std::string relayLog(long since = 0) const;
 
 private:
-    bool makeCertificates(std::string* error);
-    void removeCertificates();
     bool post(const std::string& path, const std::string& body) const;
     std::string get(const std::string& path) const;
     int postCount(const std::string& path, const std::string& body, const char* key) const;
@@ -126,12 +126,8 @@ private:
     int m_stdinFd = -1;       // write end of the program's standard input
     int m_stdoutFd = -1;      // read end of its standard output
     std::map<std::string, int> m_ports;
-    std::string m_tlsDir;     // the throw-away authority, certificate and key of Options::tls
-    std::string m_caFile;
+    QWTestSupport::TestAuthority m_authority;   // the wss certificate's, with Options::tls
 };
-
-// Runs a program (argv[0] looked up in PATH) with its output discarded; true when it exits with 0.
-bool runQuietly(const std::vector<std::string>& argv, std::string* error = nullptr);
 
 // JSON string literal of a text, quotes included.
 std::string jsonQuote(const std::string& text);

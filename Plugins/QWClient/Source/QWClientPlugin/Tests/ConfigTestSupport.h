@@ -67,10 +67,15 @@ namespace QWConfigTest
 	}
 
 	// The key file this build's native configuration library was made with: the cache entry
-	// QW_NATIVE_KEY_FILE of the build tree when it is known, else the development keys.
+	// QW_NATIVE_KEY_FILE of the build tree (QW_BINARY_DIR, else the one the test was built in),
+	// else the development keys.
 	inline std::filesystem::path KeyFile()
 	{
-		if (const char* BinaryDir = std::getenv("QW_BINARY_DIR"))
+		const char* BinaryDir = std::getenv("QW_BINARY_DIR");
+#ifdef QW_TEST_BINARY_DIR
+		if (!BinaryDir) BinaryDir = QW_TEST_BINARY_DIR;
+#endif
+		if (BinaryDir)
 		{
 			std::ifstream Cache(std::filesystem::path(BinaryDir) / "CMakeCache.txt");
 			const std::string Prefix = "QW_NATIVE_KEY_FILE:FILEPATH=";
