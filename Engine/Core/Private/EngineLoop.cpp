@@ -129,22 +129,14 @@ void FEngineLoop::Tick()
 	S.LastTick = Now;
 	++S.FrameCounter;
 
-	if (S.TickDepth == 0)
-	{
-		++S.TickDepth;
-		RunTickFunctions(S, S.Running, Delta);
-		RunTasks(S, S.Draining);
-		--S.TickDepth;
-	}
-	else
-	{
-		++S.TickDepth;
-		std::vector<std::shared_ptr<FTickEntry>> Entries;
-		std::vector<TFunction<void()>> Pending;
-		RunTickFunctions(S, Entries, Delta);
-		RunTasks(S, Pending);
-		--S.TickDepth;
-	}
+	// Only the outermost tick uses the kept lists; a nested one has lists of its own.
+	std::vector<std::shared_ptr<FTickEntry>> NestedEntries;
+	std::vector<TFunction<void()>> NestedPending;
+	const bool bOutermost = S.TickDepth == 0;
+	++S.TickDepth;
+	RunTickFunctions(S, bOutermost ? S.Running : NestedEntries, Delta);
+	RunTasks(S, bOutermost ? S.Draining : NestedPending);
+	--S.TickDepth;
 }
 
 bool FEngineLoop::TickUntil(const TFunction<bool()>& Predicate, double TimeoutSeconds, double SleepSeconds)

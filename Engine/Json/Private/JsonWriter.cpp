@@ -133,53 +133,17 @@ namespace
 		char Buffer[48];
 		// A value that is not integral lies below 2^53. From 1e-4 on, the shortest digits
 		// that read back as it have a decimal exponent of -4 or more, and the laid out
-		// text is the shortest plain text of it; below, the shortest text in exponent form.
+		// text is the shortest plain text of it.
 		if (std::fabs(Value) >= 1e-4 && std::fabs(Value) < 1e17)
 		{
 			const std::to_chars_result Plain = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::fixed);
 			return WriteAscii(Out, Buffer, static_cast<size_t>(Plain.ptr - Buffer));
 		}
 
-		// Shortest round-trip digits, in the form [-]d[.ddd]e(+|-)XX.
-		const std::to_chars_result Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::scientific);
-		const char* const End = Result.ptr;
-		const char* P = Buffer;
-		const bool bNegative = *P == '-';
-		if (bNegative) ++P;
-		char Digits[24];
-		int32 NumDigits = 0;
-		while (P < End && *P != 'e')
-		{
-			if (*P != '.' && NumDigits < static_cast<int32>(sizeof(Digits))) Digits[NumDigits++] = *P;
-			++P;
-		}
-		int32 Exponent = 0;
-		if (P < End)
-		{
-			++P; // 'e'
-			const bool bNegativeExponent = *P == '-';
-			++P; // sign
-			for (; P < End; ++P) Exponent = Exponent * 10 + (*P - '0');
-			if (bNegativeExponent) Exponent = -Exponent;
-		}
-
-		if (Exponent < -4 || Exponent >= 17) return WriteAscii(Out, Buffer, static_cast<size_t>(End - Buffer));
-		if (bNegative) *Out++ = CharT('-');
-		if (Exponent < 0)
-		{
-			*Out++ = CharT('0');
-			*Out++ = CharT('.');
-			for (int32 I = 0; I < -Exponent - 1; ++I) *Out++ = CharT('0');
-			return WriteAscii(Out, Digits, static_cast<size_t>(NumDigits));
-		}
-		const int32 IntegerDigits = Exponent + 1;
-		for (int32 I = 0; I < IntegerDigits; ++I) *Out++ = CharT(I < NumDigits ? Digits[I] : '0');
-		if (NumDigits > IntegerDigits)
-		{
-			*Out++ = CharT('.');
-			Out = WriteAscii(Out, Digits + IntegerDigits, static_cast<size_t>(NumDigits - IntegerDigits));
-		}
-		return Out;
+		// Below, and from 1e17 on, the shortest round-trip digits in exponent form:
+		// [-]d[.ddd]e(+|-)XX.
+		const std::to_chars_result Scientific = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value, std::chars_format::scientific);
+		return WriteAscii(Out, Buffer, static_cast<size_t>(Scientific.ptr - Buffer));
 	}
 
 	// Formats with Write into a small buffer of engine text and appends it.

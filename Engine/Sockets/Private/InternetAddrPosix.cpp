@@ -13,6 +13,21 @@ void FInternetAddrPosix::SetIpv4(const in_addr& Addr)
 	ScopeId = 0;
 }
 
+void FInternetAddrPosix::SetIpv6(const in6_addr& Addr, uint32 InScopeId)
+{
+	if (IN6_IS_ADDR_V4MAPPED(&Addr))
+	{
+		in_addr V4{};
+		std::memcpy(&V4, &Addr.s6_addr[12], sizeof(V4));
+		SetIpv4(V4);
+		return;
+	}
+	Family = AF_INET6;
+	Ipv4 = in_addr{};
+	Ipv6 = Addr;
+	ScopeId = InScopeId;
+}
+
 void FInternetAddrPosix::SetIp(const TCHAR* InAddr, bool& bIsValid)
 {
 	const std::string Text = InAddr ? ToUtf8(FString(InAddr)) : std::string();
@@ -28,16 +43,7 @@ void FInternetAddrPosix::SetIp(const TCHAR* InAddr, bool& bIsValid)
 	}
 	else if (inet_pton(AF_INET6, Text.c_str(), &V6) == 1)
 	{
-		if (IN6_IS_ADDR_V4MAPPED(&V6))
-		{
-			std::memcpy(&V4, &V6.s6_addr[12], sizeof(V4));
-			SetIpv4(V4);
-		}
-		else
-		{
-			Family = AF_INET6;
-			Ipv6 = V6;
-		}
+		SetIpv6(V6, 0);
 	}
 	bIsValid = Family != AF_UNSPEC;
 }
@@ -121,20 +127,8 @@ void FInternetAddrPosix::FromNative(const sockaddr_storage& In, socklen_t InLen)
 	else if (In.ss_family == AF_INET6 && InLen >= static_cast<socklen_t>(sizeof(sockaddr_in6)))
 	{
 		const sockaddr_in6& A = reinterpret_cast<const sockaddr_in6&>(In);
+		SetIpv6(A.sin6_addr, A.sin6_scope_id);
 		Port = ntohs(A.sin6_port);
-		if (IN6_IS_ADDR_V4MAPPED(&A.sin6_addr))
-		{
-			in_addr V4{};
-			std::memcpy(&V4, &A.sin6_addr.s6_addr[12], sizeof(V4));
-			SetIpv4(V4);
-		}
-		else
-		{
-			Family = AF_INET6;
-			Ipv4 = in_addr{};
-			Ipv6 = A.sin6_addr;
-			ScopeId = A.sin6_scope_id;
-		}
 	}
 	else
 	{

@@ -26,6 +26,8 @@ public:
 
 private:
 	void SetIpv4(const in_addr& Addr);
+	// An IPv4-mapped address becomes IPv4 (and loses the scope).
+	void SetIpv6(const in6_addr& Addr, uint32 InScopeId);
 
 	int Family = AF_UNSPEC;
 	in_addr Ipv4{};
