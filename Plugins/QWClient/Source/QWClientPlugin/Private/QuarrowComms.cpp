@@ -687,11 +687,6 @@ FString QuarrowComms::GetDataString(const FPacket& packet, uint64 packetId) cons
 	return text;
 }
 
-FString QuarrowComms::GetBodyString(const FPacket& packet, uint64 packetId) const
-{
-	return ConvertUtilities::CondenseJson(MakePacketObject(packet, packetId));
-}
-
 TArray<uint8> QuarrowComms::GetBodyBytes(const FPacket& packet, uint64 packetId) const
 {
 	// Written straight from the calls, member by member as MakePacketObject lays the packet out,

@@ -2,6 +2,7 @@
 
 #include "EnumWireNames.h"
 #include "Misc/DateTime.h"
+#include "QuarrowTimeUtils.h"
 #include "ServiceRequest.h"
 
 namespace
@@ -15,12 +16,6 @@ namespace
 
 	// The version id that means "the current version": the global page and view reads leave it out.
 	constexpr int32 CurrentVersion = -1;
-
-	// Whole seconds from 1970-01-01 00:00:00 to the date (truncated toward zero), times 1000.
-	int64 WholeSecondsSinceEpochInMillis(const FDateTime& utcDate)
-	{
-		return (utcDate - FDateTime(FDateTime::UnixEpochTicks)).GetTicks() / ETimespan::TicksPerSecond * 1000;
-	}
 
 	ServiceRequest SocialRequest(const FString& leaderboardId, bool replaceName)
 	{
@@ -235,7 +230,8 @@ void QuarrowLeaderboard::postScoreToDynamicGroupLeaderboardDaysUTC(const FString
 		.str(OperationParam::LeaderboardServiceLeaderboardType, QWSocialLeaderboardType::EnumToString(leaderboardType))
 		.str(OperationParam::LeaderboardServiceRotationType, DaysRotationType)
 		.number(OperationParam::NumDaysToRotate, numDaysToRotate)
-		.number(OperationParam::LeaderboardServiceRotationResetTime, WholeSecondsSinceEpochInMillis(rotationResetUTC))
+		// Whole seconds since the epoch, truncated toward zero, in milliseconds.
+		.number(OperationParam::LeaderboardServiceRotationResetTime, QuarrowTimeUtils::UTCDateTimeToUTCMillis(rotationResetUTC) / 1000 * 1000)
 		.number(OperationParam::LeaderboardServiceRetainedCount, retainedCount)
 		.send(_client, ServiceName::Leaderboard, ServiceOperation::PostScoreToDynamicGroupLeaderboard, callback);
 }

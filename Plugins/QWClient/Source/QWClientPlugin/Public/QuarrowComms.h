@@ -122,8 +122,7 @@ private:
 	TSharedRef<FJsonObject> MakePacketObject(const FPacket& packet, uint64 packetId) const;
 	// The packet's pretty text, as the log of a packet that is not sent shows it.
 	FString GetDataString(const FPacket& packet, uint64 packetId) const;
-	// The packet's condensed text, and its UTF-8 bytes: the body that is signed and sent.
-	FString GetBodyString(const FPacket& packet, uint64 packetId) const;
+	// The UTF-8 bytes of the packet's condensed text: the body that is signed and sent.
 	TArray<uint8> GetBodyBytes(const FPacket& packet, uint64 packetId) const;
 	FHttpRequestRef SendPacket(const FPacketRef& packet);
 	FHttpRequestRef CreateHttpRequest() const;

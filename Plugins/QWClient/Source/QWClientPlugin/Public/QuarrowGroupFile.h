@@ -4,8 +4,6 @@
 
 class QuarrowClient;
 class IServerCallback;
-class ServiceOperation;
-class ServiceRequest;
 class UQuarrowGroupACL;
 
 // Requests of the backend's group file service ("groupFile"): a group's tree of folders and
@@ -34,8 +32,5 @@ public:
 	void updateFileInfo(FString groupId, FString fileId, int32 version, FString newFilename, UQuarrowGroupACL* newAcl, IServerCallback* callback);
 
 private:
-	// Queues the request under the service "groupFile".
-	void sendRequest(const ServiceOperation& operation, const ServiceRequest& request, IServerCallback* callback);
-
 	QuarrowClient* _client;
 };

@@ -49,7 +49,6 @@ public:
 	// The steps of one send, one by one.
 	QuarrowComms::FPacketRef BuildPacket() { return Comms.BuildPacket(); }
 	FString GetDataString(const QuarrowComms::FPacket& Packet) const { return Comms.GetDataString(Packet, Comms.m_packetId); }
-	FString GetBodyString(const QuarrowComms::FPacket& Packet) const { return Comms.GetBodyString(Packet, Comms.m_packetId); }
 	TArray<uint8> GetBodyBytes(const QuarrowComms::FPacket& Packet) const { return Comms.GetBodyBytes(Packet, Comms.m_packetId); }
 	FHttpRequestRef SendPacket(const QuarrowComms::FPacketRef& Packet) { return Comms.SendPacket(Packet); }
 	FString Sign(const TArray<uint8>& Bytes) const
