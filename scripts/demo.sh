@@ -43,15 +43,9 @@ if [ "$own_backend" = 1 ]; then
 
   # A throw-away authority and a certificate for 127.0.0.1, for the RTT server's wss listener.
   tls="$work/tls"
-  mkdir -p "$tls"
-  printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n' >"$tls/ext.cnf"
-  key=(-newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes)
-  if ! { openssl req -x509 "${key[@]}" -keyout "$tls/ca.key" -out "$tls/ca.pem" -days 2 -subj "/CN=Orrindale Demo Authority" &&
-         openssl req "${key[@]}" -keyout "$tls/server.key" -out "$tls/server.csr" -subj "/CN=127.0.0.1" &&
-         openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.pem" -CAkey "$tls/ca.key" -CAcreateserial -CAserial "$tls/ca.srl" \
-           -days 2 -extfile "$tls/ext.cnf" -out "$tls/server.pem"; } >"$tls/openssl.log" 2>&1; then
+  if ! /usr/bin/python3 Tools/TestAuthority/make_authority.py "$tls" "Orrindale Demo Authority" 2>"$work/openssl.log"; then
     echo "demo.sh: openssl could not make the local backend's certificate:" >&2
-    cat "$tls/openssl.log" >&2
+    cat "$work/openssl.log" >&2
     exit 1
   fi
 

@@ -16,6 +16,7 @@
 #include "Misc/Paths.h"
 #include "QWRTTConnectionType.h"
 #include "QWRelayChannel.h"
+#include "QuarrowRelayComms.h"
 #include "QuarrowSave.h"
 #include "QuarrowWrapper.h"
 #include "Templates/Casts.h"
@@ -110,15 +111,6 @@ namespace
 		case QWRelayConnectionType::WEBSOCKET: return TEXT("ws");
 		}
 		return TEXT("?");
-	}
-
-	// The profile id inside a connection id: between its first and its last colon.
-	FString ProfileOfCx(const FString& CxId)
-	{
-		int32 First = INDEX_NONE;
-		int32 Last = INDEX_NONE;
-		if (!CxId.FindChar(TEXT(':'), First) || !CxId.FindLastChar(TEXT(':'), Last) || Last <= First) return FString();
-		return CxId.Mid(First + 1, Last - First - 1);
 	}
 
 	// The splats of each player: where they land and their colours.
@@ -1091,7 +1083,7 @@ FString FDemoSession::WhoHasProfile(const FString& ProfileId) const
 
 FString FDemoSession::WhoHasCx(const FString& CxId) const
 {
-	return WhoHasProfile(ProfileOfCx(CxId));
+	return WhoHasProfile(QuarrowRelayComms::extractProfileIdFromCxId(CxId));
 }
 
 bool FDemoSession::Everyone(const TFunction<bool(const FDemoPlayer&)>& Holds) const

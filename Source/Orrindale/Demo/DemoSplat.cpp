@@ -2,6 +2,7 @@
 
 #include "Dom/JsonObject.h"
 #include "JsonUtil.h"
+#include "Misc/CString.h"
 
 #include <cmath>
 
@@ -14,9 +15,7 @@ namespace
 		if (Digits != 3 && Digits != 6 && Digits != 8) return false;
 		for (int32 I = Start; I < Text.Len(); ++I)
 		{
-			const TCHAR C = Text[I];
-			const bool bHex = (C >= '0' && C <= '9') || (C >= 'a' && C <= 'f') || (C >= 'A' && C <= 'F');
-			if (!bHex) return false;
+			if (!FChar::IsHexDigit(Text[I])) return false;
 		}
 		return true;
 	}

@@ -10,6 +10,7 @@ import os
 import shutil
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -20,22 +21,8 @@ BACKEND = os.path.join(SOURCE, "Tools", "LocalBackend", "quarrow_local_backend.p
 APP_ID = "10001"
 SECRET = "local-main-secret"
 
-
-def make_authority(directory):
-    """A CA and a certificate for 127.0.0.1 signed by it, made with the openssl command."""
-    os.makedirs(directory, exist_ok=True)
-    d = lambda name: os.path.join(directory, name)
-    with open(d("ext.cnf"), "w") as f:
-        f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n")
-    key = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    for step in (
-        ["req", "-x509", *key, "-keyout", d("ca.key"), "-out", d("ca.pem"), "-days", "2", "-subj", "/CN=Demo Test Authority"],
-        ["req", *key, "-keyout", d("server.key"), "-out", d("server.csr"), "-subj", "/CN=127.0.0.1"],
-        ["x509", "-req", "-in", d("server.csr"), "-CA", d("ca.pem"), "-CAkey", d("ca.key"), "-CAcreateserial",
-         "-CAserial", d("ca.srl"), "-days", "2", "-extfile", d("ext.cnf"), "-out", d("server.pem")],
-    ):
-        subprocess.run(["openssl", *step], check=True, capture_output=True)
-    return d("ca.pem"), d("server.pem"), d("server.key")
+sys.path.insert(0, os.path.join(SOURCE, "Tools", "TestAuthority"))
+from make_authority import make_authority  # noqa: E402
 
 
 class LocalBackend:
@@ -74,7 +61,7 @@ class DemoProgramTest(unittest.TestCase):
         if not DEMO or not os.access(DEMO, os.X_OK):
             raise unittest.SkipTest("ORRINDALE_DEMO does not name the demo program")
         cls.work = tempfile.mkdtemp(prefix="orrindale-demo-test-")
-        cls.ca, cls.cert, cls.key = make_authority(os.path.join(cls.work, "tls"))
+        cls.ca, cls.cert, cls.key = make_authority(os.path.join(cls.work, "tls"), "Demo Test Authority")
         cls.backend = LocalBackend(cls.work, cls.cert, cls.key)
 
     @classmethod

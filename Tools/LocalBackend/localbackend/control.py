@@ -26,6 +26,14 @@ def number(obj, key, minimum=None, maximum=None, integer=False):
     return int(value) if integer else value
 
 
+def hex_bytes(body):
+    """The bytes that the "hex" text of a control call spells."""
+    try:
+        return bytes.fromhex(body.get("hex", ""))
+    except (TypeError, ValueError):
+        raise bad("'hex' must be hexadecimal text")
+
+
 def since(request):
     """The "since" query of a log call."""
     try:

@@ -26,7 +26,7 @@ import websockets
 from websockets.exceptions import ConnectionClosed
 
 from . import control
-from .control import bad, number, settings_routes, since
+from .control import bad, hex_bytes, number, settings_routes, since
 from .httpcore import abort_with_reset
 from .state import EventLog
 
@@ -180,9 +180,13 @@ class Link:
         self.send(data)
 
     def send_rsmg(self, message):
+        return self.send_rsmg_payload(json.dumps(message, separators=(",", ":")).encode())
+
+    def send_rsmg_payload(self, payload):
+        """A system message of these bytes, under the link's next message id."""
         msg_id = self.rsmg_id
         self.rsmg_id = (self.rsmg_id + 1) & 0xFFFF
-        data = packet(RSMG, struct.pack(">H", msg_id) + json.dumps(message, separators=(",", ":")).encode())
+        data = packet(RSMG, struct.pack(">H", msg_id) + payload)
         self.track_rsmg(msg_id, data)
         self.send_packet(data)
         return msg_id
@@ -942,10 +946,7 @@ def control_routes(relay):
             raise bad("name the links: 'cxId', or 'lobbyId' and 'netId', or 'all': true")
         action = body.get("action")
         if action == "raw":
-            try:
-                data = bytes.fromhex(body.get("hex", ""))
-            except (TypeError, ValueError):
-                raise bad("'hex' must be hexadecimal text")
+            data = hex_bytes(body)
             for link in links:
                 relay.log.add(transport=link.kind, dir="out", raw=data.hex())
                 link.send(data)
@@ -958,11 +959,7 @@ def control_routes(relay):
                 raise bad("give 'message' (JSON) or 'text' for the system message")
             payload = (json.dumps(message, separators=(",", ":")) if message is not None else text).encode()
             for link in links:
-                msg_id = link.rsmg_id
-                link.rsmg_id = (link.rsmg_id + 1) & 0xFFFF
-                data = packet(RSMG, struct.pack(">H", msg_id) + payload)
-                link.track_rsmg(msg_id, data)
-                link.send_packet(data)
+                link.send_rsmg_payload(payload)
         elif action == "disconnect":
             for link in links:
                 link.send_packet(DISCONNECT_PACKET)

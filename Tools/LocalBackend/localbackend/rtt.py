@@ -23,7 +23,7 @@ from websockets.exceptions import ConnectionClosed
 from websockets.frames import OP_CONT, OP_TEXT
 
 from . import control
-from .control import bad, number, settings_routes, since
+from .control import bad, hex_bytes, number, settings_routes, since
 from .httpcore import abort_with_reset
 from .state import EventLog, Refusal
 
@@ -413,10 +413,7 @@ def control_routes(hub):
                 if body.get("close", True):
                     conn.put("close", 1000, "disconnected")
         elif action == "binary":
-            try:
-                data = bytes.fromhex(body.get("hex", ""))
-            except (TypeError, ValueError):
-                raise bad("'hex' must be hexadecimal text")
+            data = hex_bytes(body)
             for conn in targets:
                 conn.put("binary", data)
         else:

@@ -11,16 +11,18 @@ import os
 import socket
 import ssl
 import struct
-import subprocess
 import sys
 import tempfile
 import threading
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BACKEND_DIR = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, BACKEND_DIR)
+sys.path.insert(0, os.path.join(os.path.dirname(BACKEND_DIR), "TestAuthority"))
 
-from localbackend.server import Backend  # noqa: E402
+from localbackend.server import Backend, tls_context  # noqa: E402
 from localbackend.state import App  # noqa: E402
+from make_authority import make_authority  # noqa: E402
 
 MAIN, MAIN_SECRET = "10001", "main-secret-\u00e9"
 CHILD, CHILD_SECRET = "10002", "child-secret"
@@ -77,9 +79,8 @@ class BackendTestCase(unittest.TestCase):
         context = None
         if cls.tls:
             cls.tls_dir = tempfile.TemporaryDirectory()
-            cls.ca_file, cert, key = make_certificates(cls.tls_dir.name)
-            context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-            context.load_cert_chain(cert, key)
+            cls.ca_file, cert, key = make_authority(cls.tls_dir.name, "Local Backend Test Authority")
+            context = tls_context(cert, key)
         cls.server = BackendThread(cls.clock, context).start()
         cls.ports = cls.server.ports
         cls.port = cls.server.ports["dispatcher"]
@@ -158,21 +159,6 @@ class BackendTestCase(unittest.TestCase):
 
 def msg(service, operation, data=None):
     return {"service": service, "operation": operation, "data": {} if data is None else data}
-
-
-def make_certificates(directory):
-    """A throw-away authority and a server certificate for 127.0.0.1 and localhost,
-    made with the openssl command; returns the paths of the CA, the certificate and the key."""
-    with open(os.path.join(directory, "ext.cnf"), "w") as f:
-        f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nbasicConstraints=CA:FALSE\n")
-    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
-    for args in (["req", "-x509", *ec, "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
-                  "-subj", "/CN=Local Backend Test Authority"],
-                 ["req", *ec, "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=127.0.0.1"],
-                 ["x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial",
-                  "-days", "2", "-extfile", "ext.cnf", "-out", "server.pem"]):
-        subprocess.run(["openssl", *args], cwd=directory, check=True, capture_output=True, timeout=30)
-    return tuple(os.path.join(directory, name) for name in ("ca.pem", "server.pem", "server.key"))
 
 
 class RawWebSocket:

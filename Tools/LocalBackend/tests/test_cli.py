@@ -10,7 +10,7 @@ import tempfile
 import unittest
 import urllib.request
 
-from helpers import make_certificates
+from helpers import make_authority
 
 SCRIPT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "quarrow_local_backend.py")
 TIMEOUT = 10
@@ -50,7 +50,7 @@ class CommandLineTests(unittest.TestCase):
 
     def test_wss_listener_runs_with_a_certificate(self):
         with tempfile.TemporaryDirectory() as tmp:
-            ca, cert, key = make_certificates(tmp)
+            ca, cert, key = make_authority(tmp, "Local Backend Test Authority")
             proc, ports = self.start("--tls-cert", cert, "--tls-key", key)
             context = ssl.create_default_context(cafile=ca)
             with socket.create_connection(("127.0.0.1", ports["rttWss"]), TIMEOUT) as raw:
