@@ -8,7 +8,6 @@
 #include "QWClientPlugin.h"
 #include "QuarrowClient.h"
 #include "QuarrowWrapper.h"
-#include "ServerCall.h"
 #include "ServiceName.h"
 #include "ServiceRequest.h"
 #include "TimerManager.h"
@@ -162,8 +161,7 @@ void QuarrowLobby::findLobbyWithPingData(const FString& lobbyType, int32 rating,
 	const TArray<FString>& otherUserCxIds, IServerCallback* callback)
 {
 	attachPingDataAndSend(
-		FindLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, &timeoutSecs, isReady, extraJson, teamCode, nullptr, otherUserCxIds)
-			.data(),
+		FindLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, &timeoutSecs, isReady, extraJson, teamCode, nullptr, otherUserCxIds),
 		ServiceOperation::FindLobbyWithPingData, callback);
 }
 
@@ -227,7 +225,7 @@ void QuarrowLobby::createLobbyWithPingData(const FString& lobbyType, int32 ratin
 	const FString& extraJson, const FString& teamCode, const FString& settings, const TArray<FString>& otherUserCxIds,
 	IServerCallback* callback)
 {
-	attachPingDataAndSend(CreateLobbyRequest(lobbyType, rating, maxSteps, isReady, extraJson, teamCode, settings, otherUserCxIds).data(),
+	attachPingDataAndSend(CreateLobbyRequest(lobbyType, rating, maxSteps, isReady, extraJson, teamCode, settings, otherUserCxIds),
 		ServiceOperation::CreateLobbyWithPingData, callback);
 }
 
@@ -243,7 +241,7 @@ void QuarrowLobby::createLobbyWithConfigAndPingData(const FString& lobbyType, in
 	IServerCallback* callback)
 {
 	attachPingDataAndSend(
-		CreateLobbyWithConfigRequest(lobbyType, rating, otherUserCxIds, isReady, extraJson, teamCode, settings, configOverrides).data(),
+		CreateLobbyWithConfigRequest(lobbyType, rating, otherUserCxIds, isReady, extraJson, teamCode, settings, configOverrides),
 		ServiceOperation::CreateLobbyWithConfigAndPingData, callback);
 }
 
@@ -260,8 +258,7 @@ void QuarrowLobby::findOrCreateLobbyWithPingData(const FString& lobbyType, int32
 	const FString& settings, const TArray<FString>& otherUserCxIds, IServerCallback* callback)
 {
 	attachPingDataAndSend(FindLobbyRequest(lobbyType, rating, maxSteps, algoJson, filterJson, &timeoutSecs, isReady, extraJson, teamCode,
-							  &settings, otherUserCxIds)
-							  .data(),
+							  &settings, otherUserCxIds),
 		ServiceOperation::FindOrCreateLobbyWithPingData, callback);
 }
 
@@ -312,7 +309,7 @@ void QuarrowLobby::joinLobby(const FString& lobbyId, bool isReady, const FString
 void QuarrowLobby::joinLobbyWithPingData(const FString& lobbyId, bool isReady, const FString& extraJson, const FString& teamCode,
 	const TArray<FString>& otherUserCxIds, IServerCallback* callback)
 {
-	attachPingDataAndSend(JoinLobbyRequest(lobbyId, isReady, extraJson, teamCode, otherUserCxIds).data(),
+	attachPingDataAndSend(JoinLobbyRequest(lobbyId, isReady, extraJson, teamCode, otherUserCxIds),
 		ServiceOperation::JoinLobbyWithPingData, callback);
 }
 
@@ -353,16 +350,15 @@ void QuarrowLobby::getLobbyInstances(const FString& lobbyType, const FString& cr
 
 void QuarrowLobby::getLobbyInstancesWithPingData(const FString& lobbyType, const FString& criteriaJson, IServerCallback* callback)
 {
-	attachPingDataAndSend(LobbyInstancesRequest(lobbyType, criteriaJson).data(), ServiceOperation::GetLobbyInstancesWithPingData, callback);
+	attachPingDataAndSend(LobbyInstancesRequest(lobbyType, criteriaJson), ServiceOperation::GetLobbyInstancesWithPingData, callback);
 }
 
-void QuarrowLobby::attachPingDataAndSend(const TSharedRef<FJsonObject>& data, const ServiceOperation& operation, IServerCallback* callback)
+void QuarrowLobby::attachPingDataAndSend(ServiceRequest&& request, const ServiceOperation& operation, IServerCallback* callback)
 {
 	if (m_pingResults.IsValid())
 	{
 		// Shared, not copied: results that come in before the packet is written go with it.
-		data->SetObjectField(OperationParam::PingData.getValue(), m_pingResults);
-		m_client->sendRequest(new ServerCall(ServiceName::Lobby, operation, data, callback));
+		request.json(OperationParam::PingData, m_pingResults.ToSharedRef()).send(m_client, ServiceName::Lobby, operation, callback);
 		return;
 	}
 	if (!callback)

@@ -11,9 +11,9 @@
 #include "QuarrowAuthentication.h"
 #include "QuarrowClient.h"
 #include "QuarrowWrapper.h"
-#include "ServerCall.h"
 #include "ServiceName.h"
 #include "ServiceOperation.h"
+#include "ServiceRequest.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 #include "WinWebSocketBase.h"
@@ -121,7 +121,7 @@ void QuarrowRTTComms::SetWebSocketClassForTests(UClass* webSocketClass)
 
 void QuarrowRTTComms::requestClientConnection(IServerCallback* callback)
 {
-	m_client->sendRequest(new ServerCall(ServiceName::RTTRegistration, ServiceOperation::RequestClientConnection, MakeShared<FJsonObject>(), callback));
+	ServiceRequest().send(m_client, ServiceName::RTTRegistration, ServiceOperation::RequestClientConnection, callback);
 }
 
 void QuarrowRTTComms::enableRTT(QWRTTConnectionType connectionType, UQWRTTProxy* proxy)
@@ -226,26 +226,21 @@ void QuarrowRTTComms::RunCallbacks()
 void QuarrowRTTComms::disconnect()
 {
 	m_connectionStatus = QWRTTConnectionStatus::DISCONNECTING;
-	if (m_webSocket && m_commsProxy)
+	if (m_webSocket)
 	{
-		m_commsProxy->RemoveFromRoot();
 		// Callbacks go first, so closing produces no event of its own.
 		m_webSocket->ResetCallbacks();
 		m_webSocket->Close();
 		m_webSocket->RemoveFromRoot();
+		m_webSocket->ConditionalBeginDestroy();
+		m_webSocket = nullptr;
 	}
 	if (m_commsProxy)
 	{
+		m_commsProxy->RemoveFromRoot();
 		m_commsProxy->SetRTTComms(nullptr);
 		m_commsProxy->ConditionalBeginDestroy();
 		m_commsProxy = nullptr;
-	}
-	if (m_webSocket)
-	{
-		m_webSocket->ResetCallbacks();
-		m_webSocket->RemoveFromRoot();
-		m_webSocket->ConditionalBeginDestroy();
-		m_webSocket = nullptr;
 	}
 	m_connectionId.Empty();
 	m_eventServer.Empty();
@@ -419,6 +414,10 @@ void QuarrowRTTComms::startWebSocket()
 void QuarrowRTTComms::websocket_OnOpen()
 {
 	m_websocketStatus = QWWebsocketStatus::OPEN;
+	if (!m_webSocket)
+	{
+		return;
+	}
 	const TSharedRef<FJsonObject> system = MakeShared<FJsonObject>();
 	system->SetStringField(TEXT("platform"), m_client->getReleasePlatform());
 	system->SetStringField(TEXT("protocol"), TEXT("ws"));
@@ -432,10 +431,6 @@ void QuarrowRTTComms::websocket_OnOpen()
 	message->SetStringField(TEXT("service"), ServiceName::RTT.getValue());
 	message->SetStringField(TEXT("operation"), ServiceOperation::Connect.getValue());
 	message->SetObjectField(TEXT("data"), data);
-	if (!m_webSocket)
-	{
-		return;
-	}
 	m_webSocket->SendText(JsonUtil::jsonValueToString(message));
 	if (m_client->isLoggingEnabled())
 	{
@@ -539,7 +534,8 @@ void QuarrowRTTComms::onRecv(const FString& text)
 			m_eventServer = value;
 		}
 	}
-	processRegisteredListeners(service.ToLower(), operation.ToLower(), text);
+	// Listeners are keyed by the lower-case service; operations are compared without regard to case.
+	processRegisteredListeners(service.ToLower(), operation, text);
 	if (serverDisconnect)
 	{
 		requestTeardown();

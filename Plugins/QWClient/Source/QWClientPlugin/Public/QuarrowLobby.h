@@ -13,6 +13,7 @@
 class FHttpModule;
 class QuarrowClient;
 class FQWLobbyRegionsCall;
+class ServiceRequest;
 
 // The lobby service: finds, creates and joins lobbies and changes the caller's state in one, each
 // as one call of the backend service "lobby". It also measures the latency to the backend's
@@ -128,7 +129,7 @@ private:
 	};
 
 	// Adds the measured ping data and sends, or refuses the request at once without a measurement.
-	void attachPingDataAndSend(const TSharedRef<FJsonObject>& data, const ServiceOperation& operation, IServerCallback* callback);
+	void attachPingDataAndSend(ServiceRequest&& request, const ServiceOperation& operation, IServerCallback* callback);
 	void pingNextItemToProcess();
 	void pingHost(const FString& region, const FString& url, int32 index);
 	void onPingResponseReceived(FHttpRequestPtr request, FHttpResponsePtr response, bool connectedSuccessfully, uint32 generation);
