@@ -6,13 +6,7 @@
 namespace
 {
 	constexpr auto Authentication = &QuarrowClient::getAuthenticationService;
-
-	// The service of a function that answers at once; null (with a warning) without a wrapper.
-	QuarrowAuthentication* ServiceOf(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName)
-	{
-		UQuarrowWrapper* wrapper = UQWBlueprintCallProxyBase::FindWrapperOrWarn(quarrowWrapper, functionName);
-		return wrapper ? wrapper->getClient()->getAuthenticationService() : nullptr;
-	}
+	using C = QuarrowClient&;
 }
 
 // --- Logins ------------------------------------------------------------------------------------------
@@ -238,50 +232,37 @@ UQWAuthenticationProxy* UQWAuthenticationProxy::GetServerVersion(UQuarrowWrapper
 
 void UQWAuthenticationProxy::Initialize(UQuarrowWrapper* quarrowWrapper, const FString& profileId, const FString& anonymousId)
 {
-	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("Initialize")))
-	{
-		wrapper->getClient()->initializeIdentity(profileId, anonymousId);
-	}
+	WithClient(quarrowWrapper, TEXT("Initialize"), [&](C client) { client.initializeIdentity(profileId, anonymousId); });
 }
 
 FString UQWAuthenticationProxy::GenerateAnonymousId(UQuarrowWrapper* quarrowWrapper)
 {
-	QuarrowAuthentication* service = ServiceOf(quarrowWrapper, TEXT("GenerateAnonymousId"));
-	return service ? service->generateAnonymousId() : FString();
+	return ReadClient<FString>(quarrowWrapper, TEXT("GenerateAnonymousId"),
+		[](C client) { return client.getAuthenticationService()->generateAnonymousId(); });
 }
 
 void UQWAuthenticationProxy::ClearSavedProfileId(UQuarrowWrapper* quarrowWrapper)
 {
-	if (QuarrowAuthentication* service = ServiceOf(quarrowWrapper, TEXT("ClearSavedProfileId")))
-	{
-		service->setProfileId(FString());
-	}
+	WithClient(quarrowWrapper, TEXT("ClearSavedProfileId"), [](C client) { client.getAuthenticationService()->setProfileId(FString()); });
 }
 
 FString UQWAuthenticationProxy::GetAnonymousId(UQuarrowWrapper* quarrowWrapper)
 {
-	QuarrowAuthentication* service = ServiceOf(quarrowWrapper, TEXT("GetAnonymousId"));
-	return service ? service->getAnonymousId() : FString();
+	return ReadClient<FString>(quarrowWrapper, TEXT("GetAnonymousId"),
+		[](C client) { return client.getAuthenticationService()->getAnonymousId(); });
 }
 
 FString UQWAuthenticationProxy::GetProfileId(UQuarrowWrapper* quarrowWrapper)
 {
-	QuarrowAuthentication* service = ServiceOf(quarrowWrapper, TEXT("GetProfileId"));
-	return service ? service->getProfileId() : FString();
+	return ReadClient<FString>(quarrowWrapper, TEXT("GetProfileId"), [](C client) { return client.getAuthenticationService()->getProfileId(); });
 }
 
 void UQWAuthenticationProxy::SetAnonymousId(UQuarrowWrapper* quarrowWrapper, const FString& anonymousId)
 {
-	if (QuarrowAuthentication* service = ServiceOf(quarrowWrapper, TEXT("SetAnonymousId")))
-	{
-		service->setAnonymousId(anonymousId);
-	}
+	WithClient(quarrowWrapper, TEXT("SetAnonymousId"), [&](C client) { client.getAuthenticationService()->setAnonymousId(anonymousId); });
 }
 
 void UQWAuthenticationProxy::SetProfileId(UQuarrowWrapper* quarrowWrapper, const FString& profileId)
 {
-	if (QuarrowAuthentication* service = ServiceOf(quarrowWrapper, TEXT("SetProfileId")))
-	{
-		service->setProfileId(profileId);
-	}
+	WithClient(quarrowWrapper, TEXT("SetProfileId"), [&](C client) { client.getAuthenticationService()->setProfileId(profileId); });
 }

@@ -60,8 +60,5 @@ void UQWBlueprintRestCallProxyBase::RegisterWith(UQuarrowWrapper* quarrowWrapper
 
 void UQWBlueprintRestCallProxyBase::Deregister(UQuarrowWrapper* quarrowWrapper, void (QuarrowComms::*deregistration)(), const TCHAR* functionName)
 {
-	if (UQuarrowWrapper* wrapper = UQWBlueprintCallProxyBase::FindWrapperOrWarn(quarrowWrapper, functionName))
-	{
-		(wrapper->getClient()->getComms()->*deregistration)();
-	}
+	UQWBlueprintCallProxyBase::WithClient(quarrowWrapper, functionName, [&](QuarrowClient& client) { (client.getComms()->*deregistration)(); });
 }

@@ -181,10 +181,9 @@ FString UQWClientProxy::GetReleasePlatform(UQuarrowWrapper* quarrowWrapper)
 	return ReadClient<FString>(quarrowWrapper, TEXT("GetReleasePlatform"), [](C client) { return client.getReleasePlatform(); });
 }
 
-FString UQWClientProxy::GetQuarrowClientVersion(UQuarrowWrapper* quarrowWrapper)
+FString UQWClientProxy::GetQuarrowClientVersion(UQuarrowWrapper* /*quarrowWrapper*/)
 {
 	// The version is the library's, whichever wrapper is asked.
-	FindWrapper(quarrowWrapper);
 	return QuarrowClient::s_quarrowClientVersion;
 }
 

@@ -11,13 +11,13 @@ namespace
 	// The status of the failures the client makes itself.
 	constexpr int32 ClientSideStatus = 900;
 
-	// What the file service answers about an upload, or Fallback without a wrapper.
+	// What the file service answers about an upload, or fallback without a wrapper.
 	template <typename TResult>
 	TResult AskAboutUpload(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName, TResult (QuarrowFile::*query)(const FString&),
 		const FString& uploadId, TResult fallback)
 	{
-		UQuarrowWrapper* wrapper = UQWBlueprintCallProxyBase::FindWrapperOrWarn(quarrowWrapper, functionName);
-		return wrapper ? (std::invoke(File, *wrapper->getClient())->*query)(uploadId) : fallback;
+		return UQWBlueprintCallProxyBase::ReadClient<TResult>(quarrowWrapper, functionName,
+			[&](QuarrowClient& client) { return (std::invoke(File, client)->*query)(uploadId); }, fallback);
 	}
 }
 
@@ -58,10 +58,7 @@ UQWFileProxy* UQWFileProxy::GetCDNUrl(UQuarrowWrapper* quarrowWrapper, const FSt
 
 void UQWFileProxy::CancelUpload(UQuarrowWrapper* quarrowWrapper, const FString& uploadId)
 {
-	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("CancelUpload")))
-	{
-		std::invoke(File, *wrapper->getClient())->cancelUpload(uploadId);
-	}
+	WithClient(quarrowWrapper, TEXT("CancelUpload"), [&](QuarrowClient& client) { std::invoke(File, client)->cancelUpload(uploadId); });
 }
 
 float UQWFileProxy::GetUploadProgress(UQuarrowWrapper* quarrowWrapper, const FString& uploadId)

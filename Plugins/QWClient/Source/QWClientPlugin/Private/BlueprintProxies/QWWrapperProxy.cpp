@@ -9,12 +9,6 @@ TWeakObjectPtr<UQuarrowWrapper> UQWWrapperProxy::DefaultQuarrowInstance;
 namespace
 {
 	constexpr auto Authentication = &QuarrowClient::getAuthenticationService;
-
-	// The wrapper of a function that answers at once; null (with a warning) when there is none.
-	UQuarrowWrapper* WrapperOf(UQuarrowWrapper* quarrowWrapper, const TCHAR* functionName)
-	{
-		return UQWBlueprintCallProxyBase::FindWrapperOrWarn(quarrowWrapper, functionName);
-	}
 }
 
 // --- The wrapper and the default instance --------------------------------------------------------
@@ -56,13 +50,13 @@ void UQWWrapperProxy::ClearDefaultQuarrowInstance()
 
 bool UQWWrapperProxy::Init(UQuarrowWrapper* quarrowWrapper)
 {
-	UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("Init"));
+	UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("Init"));
 	return wrapper && wrapper->init();
 }
 
 void UQWWrapperProxy::Initialize(UQuarrowWrapper* quarrowWrapper, FString serverUrl, FString secretKey, FString appId, FString version)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("Initialize")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("Initialize")))
 	{
 		wrapper->initialize(serverUrl, secretKey, appId, version);
 	}
@@ -71,7 +65,7 @@ void UQWWrapperProxy::Initialize(UQuarrowWrapper* quarrowWrapper, FString server
 void UQWWrapperProxy::InitializeWithApps(UQuarrowWrapper* quarrowWrapper, FString serverUrl, FString appId, TMap<FString, FString> secretMap,
 	FString version, FString company, FString appName)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("InitializeWithApps")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("InitializeWithApps")))
 	{
 		wrapper->initializeWithApps(serverUrl, appId, secretMap, version, company, appName);
 	}
@@ -79,7 +73,7 @@ void UQWWrapperProxy::InitializeWithApps(UQuarrowWrapper* quarrowWrapper, FStrin
 
 void UQWWrapperProxy::SetAlwaysAllowProfileSwitch(UQuarrowWrapper* quarrowWrapper, bool alwaysAllow)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("SetAlwaysAllowProfileSwitch")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("SetAlwaysAllowProfileSwitch")))
 	{
 		wrapper->setAlwaysAllowProfileSwitch(alwaysAllow);
 	}
@@ -87,7 +81,7 @@ void UQWWrapperProxy::SetAlwaysAllowProfileSwitch(UQuarrowWrapper* quarrowWrappe
 
 void UQWWrapperProxy::EnableAutoReconnect(UQuarrowWrapper* quarrowWrapper, bool enabled)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("EnableAutoReconnect")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("EnableAutoReconnect")))
 	{
 		wrapper->enableAutoReconnect(enabled);
 	}
@@ -387,19 +381,19 @@ UQWWrapperProxy* UQWWrapperProxy::ResetUniversalIdPasswordAdvancedWithExpiry(UQu
 
 bool UQWWrapperProxy::CanReconnect(UQuarrowWrapper* quarrowWrapper)
 {
-	UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("CanReconnect"));
+	UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("CanReconnect"));
 	return wrapper && wrapper->canReconnect();
 }
 
 FString UQWWrapperProxy::GetStoredProfileId(UQuarrowWrapper* quarrowWrapper)
 {
-	UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("GetStoredProfileId"));
+	UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("GetStoredProfileId"));
 	return wrapper ? wrapper->getStoredProfileId() : FString();
 }
 
 void UQWWrapperProxy::SetStoredProfileId(UQuarrowWrapper* quarrowWrapper, FString profileId)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("SetStoredProfileId")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("SetStoredProfileId")))
 	{
 		wrapper->getClient()->getAuthenticationService()->setProfileId(profileId);
 		wrapper->saveData();
@@ -408,7 +402,7 @@ void UQWWrapperProxy::SetStoredProfileId(UQuarrowWrapper* quarrowWrapper, FStrin
 
 void UQWWrapperProxy::ResetStoredProfileId(UQuarrowWrapper* quarrowWrapper)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("ResetStoredProfileId")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("ResetStoredProfileId")))
 	{
 		wrapper->resetStoredProfileId();
 	}
@@ -416,13 +410,13 @@ void UQWWrapperProxy::ResetStoredProfileId(UQuarrowWrapper* quarrowWrapper)
 
 FString UQWWrapperProxy::GetStoredAnonymousId(UQuarrowWrapper* quarrowWrapper)
 {
-	UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("GetStoredAnonymousId"));
+	UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("GetStoredAnonymousId"));
 	return wrapper ? wrapper->getStoredAnonymousId() : FString();
 }
 
 void UQWWrapperProxy::SetStoredAnonymousId(UQuarrowWrapper* quarrowWrapper, FString anonymousId)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("SetStoredAnonymousId")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("SetStoredAnonymousId")))
 	{
 		wrapper->getClient()->getAuthenticationService()->setAnonymousId(anonymousId);
 		wrapper->saveData();
@@ -431,7 +425,7 @@ void UQWWrapperProxy::SetStoredAnonymousId(UQuarrowWrapper* quarrowWrapper, FStr
 
 void UQWWrapperProxy::ResetStoredAnonymousId(UQuarrowWrapper* quarrowWrapper)
 {
-	if (UQuarrowWrapper* wrapper = WrapperOf(quarrowWrapper, TEXT("ResetStoredAnonymousId")))
+	if (UQuarrowWrapper* wrapper = FindWrapperOrWarn(quarrowWrapper, TEXT("ResetStoredAnonymousId")))
 	{
 		wrapper->resetStoredAnonymousId();
 	}
