@@ -33,14 +33,13 @@ namespace Quarrow
 			m_isValid = false;
 			return;
 		}
-		m_connectStarted = m_socket->Connect(*m_serverAddress);
+		m_socket->Connect(*m_serverAddress);
 		checkFailed();
 		UE_LOG(LogQuarrowRelayComms, Log, TEXT("RelayTCPSocket Socket initialized"));
 	}
 
 	RelayTCPSocket::~RelayTCPSocket()
 	{
-		FScopeLock lock(&m_lock);
 		close();
 	}
 
@@ -82,21 +81,26 @@ namespace Quarrow
 		}
 
 		// Write until the queue is empty or the socket takes no more.
-		while (m_sendQueue.Num() > 0)
+		for (;;)
 		{
-			TArray<uint8>& packet = m_sendQueue[0];
+			if (m_sendOffset == m_sending.Num())
+			{
+				if (!m_sendQueue.Pop(m_sending))
+				{
+					break;
+				}
+				m_sendOffset = 0;
+			}
 			int32 sent = 0;
-			if (!m_socket->Send(packet.GetData() + m_sendOffset, packet.Num() - m_sendOffset, sent) || sent <= 0)
+			if (!m_socket->Send(m_sending.GetData() + m_sendOffset, m_sending.Num() - m_sendOffset, sent) || sent <= 0)
 			{
 				break;
 			}
 			m_sendOffset += sent;
-			if (m_sendOffset < packet.Num())
+			if (m_sendOffset < m_sending.Num())
 			{
 				break;
 			}
-			m_sendOffset = 0;
-			m_sendQueue.RemoveAt(0);
 		}
 
 		// Read until nothing more waits.
@@ -108,7 +112,6 @@ namespace Quarrow
 			{
 				break;
 			}
-			FScopeLock lock(&m_lock);
 			m_receivedQueue.Push(m_receiveBuffer.GetData(), read);
 		}
 		checkFailed();
@@ -130,25 +133,22 @@ namespace Quarrow
 		{
 			return;
 		}
-		m_sendQueue.Add(TArray<uint8>(data, size));
+		m_sendQueue.Push(data, size);
 	}
 
 	const uint8* RelayTCPSocket::peek(int& size)
 	{
-		FScopeLock lock(&m_lock);
 		return m_receivedQueue.Peek(m_peeked, size);
 	}
 
 	void RelayTCPSocket::close()
 	{
-		FScopeLock lock(&m_lock);
 		if (m_socket)
 		{
 			m_socket->Close();
 			ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->DestroySocket(m_socket);
 			m_socket = nullptr;
 		}
-		m_connectStarted = false;
 		m_isValid = false;
 		m_receivedQueue.Clear();
 	}

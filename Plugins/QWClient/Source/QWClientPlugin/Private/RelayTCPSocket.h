@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "HAL/CriticalSection.h"
 #include "IRelaySocket.h"
 
 class FInternetAddr;
@@ -39,16 +38,15 @@ namespace Quarrow
 		// Turns the transport invalid once the socket has failed.
 		void checkFailed();
 
-		bool m_connectStarted = false;
 		bool m_isValid = true;
 		bool m_loggedNotConnected = false;
 		double m_connectDeadline = 0.0;
-		FCriticalSection m_lock;
 		TSharedPtr<FInternetAddr> m_serverAddress;
 		FSocket* m_socket = nullptr;
 		FRelayChunkQueue m_receivedQueue;
-		TArray<TArray<uint8>> m_sendQueue;
-		// Bytes of the first queued packet already written.
+		FRelayChunkQueue m_sendQueue;
+		// The packet being written, taken from the send queue, and how many of its bytes are out.
+		TArray<uint8> m_sending;
 		int32 m_sendOffset = 0;
 		TArray<uint8> m_peeked;
 		TArray<uint8> m_receiveBuffer;
