@@ -81,26 +81,21 @@ namespace Quarrow
 		}
 
 		// Write until the queue is empty or the socket takes no more.
-		for (;;)
+		while (m_sendQueue.Num() > 0)
 		{
-			if (m_sendOffset == m_sending.Num())
-			{
-				if (!m_sendQueue.Pop(m_sending))
-				{
-					break;
-				}
-				m_sendOffset = 0;
-			}
+			TArray<uint8>& packet = m_sendQueue[0];
 			int32 sent = 0;
-			if (!m_socket->Send(m_sending.GetData() + m_sendOffset, m_sending.Num() - m_sendOffset, sent) || sent <= 0)
+			if (!m_socket->Send(packet.GetData() + m_sendOffset, packet.Num() - m_sendOffset, sent) || sent <= 0)
 			{
 				break;
 			}
 			m_sendOffset += sent;
-			if (m_sendOffset < m_sending.Num())
+			if (m_sendOffset < packet.Num())
 			{
 				break;
 			}
+			m_sendOffset = 0;
+			m_sendQueue.RemoveAt(0);
 		}
 
 		// Read until nothing more waits.
@@ -133,7 +128,7 @@ namespace Quarrow
 		{
 			return;
 		}
-		m_sendQueue.Push(data, size);
+		m_sendQueue.Add(TArray<uint8>(data, size));
 	}
 
 	const uint8* RelayTCPSocket::peek(int& size)

@@ -44,9 +44,10 @@ namespace Quarrow
 		TSharedPtr<FInternetAddr> m_serverAddress;
 		FSocket* m_socket = nullptr;
 		FRelayChunkQueue m_receivedQueue;
-		FRelayChunkQueue m_sendQueue;
-		// The packet being written, taken from the send queue, and how many of its bytes are out.
-		TArray<uint8> m_sending;
+		// Packets waiting to be written, oldest first. Not a chunk queue: that keeps the buffers of
+		// taken chunks until it is empty, and a socket that always has a backlog never empties it.
+		TArray<TArray<uint8>> m_sendQueue;
+		// Bytes of the first queued packet already written.
 		int32 m_sendOffset = 0;
 		TArray<uint8> m_peeked;
 		TArray<uint8> m_receiveBuffer;
