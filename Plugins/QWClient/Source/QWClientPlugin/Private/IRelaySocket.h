@@ -30,8 +30,8 @@ public:
 	virtual void close() = 0;
 };
 
-// Received chunks of a transport, oldest first. Buffers are kept and reused, so a steady
-// stream allocates nothing per chunk once the queue has grown.
+// Chunks of a transport, received or waiting to be sent, oldest first. Buffers are kept and
+// reused, so a steady stream allocates nothing per chunk once the queue has grown.
 class FRelayChunkQueue
 {
 public:

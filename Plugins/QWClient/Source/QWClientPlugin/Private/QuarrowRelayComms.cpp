@@ -63,7 +63,7 @@ namespace
 	}
 
 	// A net id is a whole number from 0 to 39.
-	bool readNetId(const FJsonObject& json, FString key, int& out)
+	bool readNetId(const FJsonObject& json, const TCHAR* key, int& out)
 	{
 		const TSharedPtr<FJsonValue> value = json.TryGetField(key);
 		double number = 0.0;
@@ -151,12 +151,7 @@ void QuarrowRelayComms::startConnection(QWRelayConnectionType connectionType, co
 	m_cxIdToNetId.Empty();
 	m_netIdToProfileId.Empty();
 	m_profileIdToNetId.Empty();
-	m_sendPacketIds.clear();
-	m_recvPacketIds.clear();
-	m_reliables.clear();
-	m_orderedReliablePackets.clear();
-	m_rsmgHistory.Reset();
-	m_packetPool.reset();
+	clearPacketState();
 	// The event pool is left alone: queued events, and those a pump is delivering while a
 	// callback connects, are still to be delivered, and every delivered event returns to it.
 	m_endMatchRequested = false;
@@ -278,11 +273,16 @@ void QuarrowRelayComms::socketCleanup()
 		}
 		closeTransport();
 	}
+	clearPacketState();
+}
+
+void QuarrowRelayComms::clearPacketState()
+{
 	m_sendPacketIds.clear();
 	m_recvPacketIds.clear();
-	m_rsmgHistory.Reset();
 	m_reliables.clear();
 	m_orderedReliablePackets.clear();
+	m_rsmgHistory.Reset();
 	m_packetPool.reset();
 }
 
@@ -770,12 +770,6 @@ void QuarrowRelayComms::onRelay(const uint8* body, int size)
 		UE_LOG(LogQuarrowRelayComms, Warning, TEXT("Relay: dropped a RELAY packet from net id %d, which no member can have"), netId);
 		return;
 	}
-	uint64 key = static_cast<uint64>(flags >> 12) << 60;
-	for (int i = 2; i < 8; ++i)
-	{
-		key |= static_cast<uint64>(body[i]) << (8 * (7 - i));
-	}
-
 	if (m_connectionType != QWRelayConnectionType::UDP)
 	{
 		queueRelayEvent(netId, payload, payloadSize);
@@ -795,6 +789,12 @@ void QuarrowRelayComms::onRelay(const uint8* body, int size)
 		return;
 	}
 
+	// The stream the packet belongs to: its channel and delivery flags, recipients and sender.
+	uint64 key = static_cast<uint64>(flags >> 12) << 60;
+	for (int i = 2; i < 8; ++i)
+	{
+		key |= static_cast<uint64>(body[i]) << (8 * (7 - i));
+	}
 	int previous = MaxPacketId - 1;
 	const auto known = m_recvPacketIds.find(key);
 	if (known != m_recvPacketIds.end())

@@ -33,14 +33,13 @@ namespace Quarrow
 			m_isValid = false;
 			return;
 		}
-		m_connectStarted = m_socket->Connect(*m_serverAddress);
+		m_socket->Connect(*m_serverAddress);
 		checkFailed();
 		UE_LOG(LogQuarrowRelayComms, Log, TEXT("RelayTCPSocket Socket initialized"));
 	}
 
 	RelayTCPSocket::~RelayTCPSocket()
 	{
-		FScopeLock lock(&m_lock);
 		close();
 	}
 
@@ -108,7 +107,6 @@ namespace Quarrow
 			{
 				break;
 			}
-			FScopeLock lock(&m_lock);
 			m_receivedQueue.Push(m_receiveBuffer.GetData(), read);
 		}
 		checkFailed();
@@ -135,20 +133,17 @@ namespace Quarrow
 
 	const uint8* RelayTCPSocket::peek(int& size)
 	{
-		FScopeLock lock(&m_lock);
 		return m_receivedQueue.Peek(m_peeked, size);
 	}
 
 	void RelayTCPSocket::close()
 	{
-		FScopeLock lock(&m_lock);
 		if (m_socket)
 		{
 			m_socket->Close();
 			ISocketSubsystem::Get(PLATFORM_SOCKETSUBSYSTEM)->DestroySocket(m_socket);
 			m_socket = nullptr;
 		}
-		m_connectStarted = false;
 		m_isValid = false;
 		m_receivedQueue.Clear();
 	}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "HAL/CriticalSection.h"
 #include "IRelaySocket.h"
 
 class FInternetAddr;
@@ -39,14 +38,14 @@ namespace Quarrow
 		// Turns the transport invalid once the socket has failed.
 		void checkFailed();
 
-		bool m_connectStarted = false;
 		bool m_isValid = true;
 		bool m_loggedNotConnected = false;
 		double m_connectDeadline = 0.0;
-		FCriticalSection m_lock;
 		TSharedPtr<FInternetAddr> m_serverAddress;
 		FSocket* m_socket = nullptr;
 		FRelayChunkQueue m_receivedQueue;
+		// Packets waiting to be written, oldest first. Not a chunk queue: that keeps the buffers of
+		// taken chunks until it is empty, and a socket that always has a backlog never empties it.
 		TArray<TArray<uint8>> m_sendQueue;
 		// Bytes of the first queued packet already written.
 		int32 m_sendOffset = 0;

@@ -45,7 +45,6 @@ namespace Quarrow
 
 	RelayUDPSocket::~RelayUDPSocket()
 	{
-		FScopeLock lock(&m_lock);
 		close();
 	}
 
@@ -101,7 +100,6 @@ namespace Quarrow
 				UE_LOG(LogQuarrowRelayComms, Log, TEXT("RelayUDPSocket dropped a datagram of %d bytes that does not hold the packet its length field gives"), read);
 				continue;
 			}
-			FScopeLock lock(&m_lock);
 			m_receivedQueue.Push(m_receiveBuffer.GetData(), packetSize);
 		}
 	}
@@ -117,7 +115,6 @@ namespace Quarrow
 			UE_LOG(LogQuarrowRelayComms, Log, TEXT("RelayUDPSocket Can't send message because socket not connected"));
 			return;
 		}
-		FScopeLock lock(&m_lock);
 		int32 sent = 0;
 		m_socket->SendTo(data, size, sent, *m_serverAddress);
 		if (sent <= 0)
@@ -129,13 +126,11 @@ namespace Quarrow
 	const uint8* RelayUDPSocket::peek(int& size)
 	{
 		// The queue holds each datagram cut to its packet's own length.
-		FScopeLock lock(&m_lock);
 		return m_receivedQueue.Peek(m_peeked, size);
 	}
 
 	void RelayUDPSocket::close()
 	{
-		FScopeLock lock(&m_lock);
 		if (m_socket)
 		{
 			m_socket->Close();

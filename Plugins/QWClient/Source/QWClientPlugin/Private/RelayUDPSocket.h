@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CoreMinimal.h"
-#include "HAL/CriticalSection.h"
 #include "IRelaySocket.h"
 
 class FInternetAddr;
@@ -33,7 +32,6 @@ namespace Quarrow
 
 	private:
 		bool m_isValid = true;
-		FCriticalSection m_lock;
 		TSharedPtr<FInternetAddr> m_serverAddress;
 		TSharedPtr<FInternetAddr> m_sourceAddress;
 		FSocket* m_socket = nullptr;

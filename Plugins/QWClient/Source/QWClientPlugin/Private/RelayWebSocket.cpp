@@ -24,7 +24,6 @@ namespace Quarrow
 		m_errorHandle = m_webSocket->OnConnectionError().AddLambda([this](const FString& error)
 		{
 			log(FString::Printf(TEXT("RelayWebSocket OnConnectError: %s"), *error));
-			FScopeLock lock(&m_lock);
 			m_isValid = false;
 			m_ended = true;
 		});
@@ -41,7 +40,6 @@ namespace Quarrow
 			{
 				return;
 			}
-			FScopeLock lock(&m_lock);
 			m_receivedQueue.Push(static_cast<const uint8*>(data), static_cast<int32>(size));
 		});
 		m_webSocket->Connect();
@@ -49,7 +47,6 @@ namespace Quarrow
 
 	RelayWebSocket::~RelayWebSocket()
 	{
-		FScopeLock lock(&m_lock);
 		close();
 		if (m_webSocket.IsValid())
 		{
@@ -86,35 +83,31 @@ namespace Quarrow
 		{
 			return;
 		}
-		for (const TArray<uint8>& packet : m_sendQueue)
+		while (m_sendQueue.Pop(m_sending))
 		{
-			m_webSocket->Send(packet.GetData(), static_cast<SIZE_T>(packet.Num()), true);
+			m_webSocket->Send(m_sending.GetData(), static_cast<SIZE_T>(m_sending.Num()), true);
 		}
-		m_sendQueue.Reset();
 	}
 
 	void RelayWebSocket::updateConnection()
 	{
-		FScopeLock lock(&m_lock);
 	}
 
 	void RelayWebSocket::send(const uint8* data, int size)
 	{
 		if (size > 0)
 		{
-			m_sendQueue.Add(TArray<uint8>(data, size));
+			m_sendQueue.Push(data, size);
 		}
 	}
 
 	const uint8* RelayWebSocket::peek(int& size)
 	{
-		FScopeLock lock(&m_lock);
 		return m_receivedQueue.Peek(m_peeked, size);
 	}
 
 	void RelayWebSocket::close()
 	{
-		FScopeLock lock(&m_lock);
 		m_isValid = false;
 		m_receivedQueue.Clear();
 		if (m_webSocket.IsValid() && !m_ended)

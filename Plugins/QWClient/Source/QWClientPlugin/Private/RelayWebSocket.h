@@ -5,7 +5,6 @@
 #if __has_include("IWebSocket.h")
 #define QW_HAS_RELAY_WEBSOCKET 1
 
-#include "HAL/CriticalSection.h"
 #include "IRelaySocket.h"
 #include "IWebSocket.h"
 
@@ -41,7 +40,6 @@ namespace Quarrow
 	private:
 		void log(const FString& message) const;
 
-		FCriticalSection m_lock;
 		bool m_isValid = true;
 		// The connection has ended (failed, closed, or close was called).
 		bool m_ended = false;
@@ -52,7 +50,9 @@ namespace Quarrow
 		FDelegateHandle m_closedHandle;
 		FDelegateHandle m_rawMessageHandle;
 		FRelayChunkQueue m_receivedQueue;
-		TArray<TArray<uint8>> m_sendQueue;
+		FRelayChunkQueue m_sendQueue;
+		// The packet being sent, taken from the send queue.
+		TArray<uint8> m_sending;
 		TArray<uint8> m_peeked;
 	};
 }

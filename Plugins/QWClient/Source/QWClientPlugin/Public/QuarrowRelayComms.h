@@ -183,6 +183,9 @@ private:
 	void sendConnectRequest();
 	void sendToTransport(const uint8* data, int size);
 	void closeTransport();
+	// Forgets the packet ids, the reliable packets waiting for an ACK or their turn, and the
+	// system messages seen; every pooled packet is free again.
+	void clearPacketState();
 
 	// A pooled event of the type, queued; the caller fills in the fields of its type.
 	Event* newEvent(int type);
