@@ -29,7 +29,6 @@ const double QuarrowRelayComms::RELIABLE_RESEND_INTERVALS[4] = { 50.0, 50.0, 150
 namespace
 {
 	constexpr int MaxPacketId = 4096;
-	constexpr int MaxQueuedOutOfOrder = 600;
 	constexpr int RsmgHistorySize = 50;
 	constexpr double ConnectResendSeconds = 2.0;
 	constexpr double UdpRecvTimeoutSeconds = 10.0;
@@ -122,15 +121,26 @@ void QuarrowRelayComms::connect(QWRelayConnectionType connectionType, const FStr
 {
 	if (!m_client->isAuthenticated() || m_client->isKillSwitchEngaged())
 	{
-		setConnectCallback(callback);
-		queueErrorEvent(TEXT("Connect called before Authenticate. Disabling Relay."));
+		// No session comes of it: a session still running goes on, its events for its own callback.
+		beginConnect(callback);
+		newEvent(Event::Error, m_lastConnection)->message = TEXT("Connect called before Authenticate. Disabling Relay.");
 		return;
 	}
 	if (m_isSocketConnected)
 	{
-		socketCleanup();
+		endSession();
 	}
-	setConnectCallback(callback);
+	beginConnect(callback);
+	// The session state is this connect's from here on; the replaced session's end of match
+	// still mutes the errors it queued.
+	for (PastCallback& past : m_pastCallbacks)
+	{
+		if (past.connection == m_sessionConnection)
+		{
+			past.endMatch = m_endMatchRequested;
+		}
+	}
+	m_sessionConnection = m_lastConnection;
 	startConnection(connectionType, host, port, passcode, lobbyId);
 }
 
@@ -176,8 +186,7 @@ void QuarrowRelayComms::startConnection(QWRelayConnectionType connectionType, co
 		sendConnectRequest();
 		break;
 #else
-		socketCleanup();
-		queueErrorEvent(FString::Printf(TEXT("Protocol Unimplemented %s"), *connectionTypeName(connectionType)));
+		fail(FString::Printf(TEXT("Protocol Unimplemented %s"), *connectionTypeName(connectionType)));
 		return;
 #endif
 	case QWRelayConnectionType::TCP:
@@ -197,8 +206,7 @@ void QuarrowRelayComms::startConnection(QWRelayConnectionType connectionType, co
 		m_resendConnectRequest = true;
 		break;
 	default:
-		socketCleanup();
-		queueErrorEvent(FString::Printf(TEXT("Protocol Unimplemented %s"), *connectionTypeName(connectionType)));
+		fail(FString::Printf(TEXT("Protocol Unimplemented %s"), *connectionTypeName(connectionType)));
 		break;
 	}
 }
@@ -252,13 +260,24 @@ void QuarrowRelayComms::closeTransport()
 
 void QuarrowRelayComms::socketCleanup()
 {
+	if (!m_isSocketConnected && m_endMatchRequested)
+	{
+		// After the end of a match the transport was kept open; the game's clean-up closes it
+		// now, and nothing will report to that match's Blueprint proxy any more.
+		closeTransport();
+		if (m_sessionConnection == m_lastConnection)
+		{
+			releaseConnectProxy();
+		}
+		return;
+	}
+	endSession();
+}
+
+void QuarrowRelayComms::endSession()
+{
 	if (!m_isSocketConnected)
 	{
-		// After the end of a match the transport was kept open; a clean-up closes it now.
-		if (m_endMatchRequested)
-		{
-			closeTransport();
-		}
 		return;
 	}
 	m_isConnected = false;
@@ -282,22 +301,34 @@ void QuarrowRelayComms::clearPacketState()
 	m_recvPacketIds.clear();
 	m_reliables.clear();
 	m_orderedReliablePackets.clear();
+	m_queuedOutOfOrder = 0;
 	m_rsmgHistory.Reset();
 	m_packetPool.reset();
 }
 
 void QuarrowRelayComms::fail(const FString& message)
 {
-	socketCleanup();
+	// After the end of a match the error is muted and the kept transport stays open.
+	endSession();
 	queueErrorEvent(message);
 }
 
-void QuarrowRelayComms::setConnectCallback(IRelayConnectCallback* callback)
+void QuarrowRelayComms::beginConnect(IRelayConnectCallback* callback)
 {
-	if (m_connectCallback != callback)
+	if (m_lastConnection != 0)
 	{
-		releaseConnectProxy();
+		PastCallback past;
+		past.connection = m_lastConnection;
+		past.endMatch = m_lastConnection == m_sessionConnection && m_endMatchRequested;
+		past.callback = m_connectCallback;
+		if (m_connectCallback != callback)
+		{
+			releaseConnectProxy();
+			past.callback = m_connectCallback;
+		}
+		m_pastCallbacks.Add(past);
 	}
+	++m_lastConnection;
 	m_connectCallback = callback;
 }
 
@@ -306,9 +337,61 @@ void QuarrowRelayComms::releaseConnectProxy()
 	if (auto* proxy = dynamic_cast<UQWBlueprintRelayConnectCallProxyBase*>(m_connectCallback))
 	{
 		m_connectCallback = nullptr;
+		for (PastCallback& past : m_pastCallbacks)
+		{
+			if (past.callback == proxy)
+			{
+				past.callback = nullptr;
+			}
+		}
 		proxy->RemoveFromRoot();
 		proxy->ConditionalBeginDestroy();
 	}
+}
+
+IRelayConnectCallback* QuarrowRelayComms::callbackOf(uint32 connection, bool& muted) const
+{
+	IRelayConnectCallback* callback = nullptr;
+	muted = false;
+	if (connection == m_lastConnection)
+	{
+		callback = m_connectCallback;
+	}
+	else
+	{
+		for (const PastCallback& past : m_pastCallbacks)
+		{
+			if (past.connection == connection)
+			{
+				callback = past.callback;
+				muted = past.endMatch;
+			}
+		}
+	}
+	if (connection == m_sessionConnection)
+	{
+		muted = m_endMatchRequested;
+	}
+	return callback;
+}
+
+void QuarrowRelayComms::forgetPastCallbacks()
+{
+	m_pastCallbacks.RemoveAll([this](const PastCallback& past)
+	{
+		if (past.connection == m_sessionConnection)
+		{
+			return false;
+		}
+		for (const Event* event : m_events)
+		{
+			if (event->connection == past.connection)
+			{
+				return false;
+			}
+		}
+		return true;
+	});
 }
 
 void QuarrowRelayComms::registerRelayCallback(UQWBlueprintRelayCallProxyBase* callback)
@@ -352,12 +435,18 @@ void QuarrowRelayComms::deregisterSystemCallback()
 // ---------------------------------------------------------------------------------------------
 // Events
 
-QuarrowRelayComms::Event* QuarrowRelayComms::newEvent(int type)
+QuarrowRelayComms::Event* QuarrowRelayComms::newEvent(int type, uint32 connection)
 {
 	Event* event = m_eventPool.alloc();
 	event->type = type;
+	event->connection = connection;
 	m_events.Add(event);
 	return event;
+}
+
+QuarrowRelayComms::Event* QuarrowRelayComms::newEvent(int type)
+{
+	return newEvent(type, m_sessionConnection);
 }
 
 void QuarrowRelayComms::queueConnectSuccessEvent(const FString& message)
@@ -390,6 +479,10 @@ void QuarrowRelayComms::deliverEvents()
 {
 	if (m_events.Num() == 0)
 	{
+		if (m_deliveryDepth == 0 && m_pastCallbacks.Num() > 0)
+		{
+			forgetPastCallbacks();
+		}
 		return;
 	}
 	// A batch of its own, so that a pump run from inside a callback finds only the events
@@ -398,26 +491,32 @@ void QuarrowRelayComms::deliverEvents()
 	std::swap(batch, m_eventsToProcess);
 	batch.Reset();
 	std::swap(batch, m_events);
-	bool errorDelivered = false;
+	++m_deliveryDepth;
+	// The last connect, when this batch held an error of it.
+	uint32 erroredConnection = 0;
 	for (Event* event : batch)
 	{
-		errorDelivered = errorDelivered || event->type == Event::Error;
+		bool muted = false;
 		switch (event->type)
 		{
 		case Event::ConnectSuccess:
-			if (m_connectCallback)
+			if (IRelayConnectCallback* callback = callbackOf(event->connection, muted))
 			{
-				m_connectCallback->relayConnectSuccess(event->message);
+				callback->relayConnectSuccess(event->message);
 			}
 			break;
 		case Event::Error:
-			if (m_connectCallback && !m_endMatchRequested)
+			if (event->connection == m_lastConnection)
+			{
+				erroredConnection = event->connection;
+			}
+			if (IRelayConnectCallback* callback = callbackOf(event->connection, muted); callback && !muted)
 			{
 				if (m_client->isLoggingEnabled())
 				{
 					UE_LOG(LogQuarrowRelayComms, Log, TEXT("Relay: %s"), *event->message);
 				}
-				m_connectCallback->relayConnectFailure(event->message);
+				callback->relayConnectFailure(event->message);
 			}
 			break;
 		case Event::Relay:
@@ -438,11 +537,18 @@ void QuarrowRelayComms::deliverEvents()
 		m_eventPool.release(event);
 	}
 	batch.Reset();
-	// The session of a Blueprint connect proxy has ended and it has heard why: nothing reports
-	// to it any more (a new connect brings its own).
-	if (errorDelivered && !m_isSocketConnected)
+	--m_deliveryDepth;
+	// The last connect's session has ended (or never began) and its Blueprint proxy has heard
+	// why: nothing reports to it any more. A connect made by a callback of this batch brings its
+	// own proxy, which hears its own error first.
+	const bool sessionRuns = m_sessionConnection == m_lastConnection && m_isSocketConnected;
+	if (erroredConnection != 0 && erroredConnection == m_lastConnection && !sessionRuns)
 	{
 		releaseConnectProxy();
+	}
+	if (m_deliveryDepth == 0 && m_pastCallbacks.Num() > 0)
+	{
+		forgetPastCallbacks();
 	}
 	// Keep the array's storage for the next pump unless a nested pump took it.
 	if (m_eventsToProcess.Num() == 0)
@@ -797,9 +903,10 @@ void QuarrowRelayComms::onRelay(const uint8* body, int size)
 	}
 	int previous = MaxPacketId - 1;
 	const auto known = m_recvPacketIds.find(key);
-	if (known != m_recvPacketIds.end())
+	int* accepted = known != m_recvPacketIds.end() ? &known->second : nullptr;
+	if (accepted)
 	{
-		previous = known->second;
+		previous = *accepted;
 	}
 	if (int* tracked = m_trackedPacketIds[channel].Find(static_cast<uint8>(netId)))
 	{
@@ -807,7 +914,11 @@ void QuarrowRelayComms::onRelay(const uint8* body, int size)
 		m_trackedPacketIds[channel].Remove(static_cast<uint8>(netId));
 		UE_LOG(LogQuarrowRelayComms, Log, TEXT("Found tracked packetId for channel: %d netId: %d which was %d"), channel, netId, previous);
 		// The stream continues from the tracked id whether or not this packet is next in turn.
-		m_recvPacketIds[key] = previous;
+		if (!accepted && !(accepted = orderedStream(key, previous)))
+		{
+			return;
+		}
+		*accepted = previous;
 	}
 
 	const bool stale = isHigh(id) && isLow(previous);
@@ -816,36 +927,47 @@ void QuarrowRelayComms::onRelay(const uint8* body, int size)
 	{
 		return;
 	}
+	if (!accepted && !(accepted = orderedStream(key, previous)))
+	{
+		return;
+	}
 	if (!reliable)
 	{
-		m_recvPacketIds[key] = id;
+		*accepted = id;
 		queueRelayEvent(netId, payload, payloadSize);
 		return;
 	}
 
-	TArray<Packet*>& queue = m_orderedReliablePackets[key];
 	if (id == (previous + 1) % MaxPacketId)
 	{
-		int last = id;
-		m_recvPacketIds[key] = id;
+		*accepted = id;
 		queueRelayEvent(netId, payload, payloadSize);
+		const auto waiting = m_orderedReliablePackets.find(key);
+		if (waiting == m_orderedReliablePackets.end())
+		{
+			return;
+		}
+		TArray<Packet*>& queue = waiting->second;
 		int delivered = 0;
-		while (delivered < queue.Num() && queue[delivered]->id == (last + 1) % MaxPacketId)
+		while (delivered < queue.Num() && queue[delivered]->id == (*accepted + 1) % MaxPacketId)
 		{
 			Packet* next = queue[delivered++];
 			queueRelayEvent(next->netId, next->data.GetData(), next->data.Num());
-			last = next->id;
+			*accepted = next->id;
 			m_packetPool.release(next);
 		}
 		if (delivered > 0)
 		{
-			m_recvPacketIds[key] = last;
 			queue.RemoveAt(0, delivered);
+			m_queuedOutOfOrder -= delivered;
 		}
 		return;
 	}
 
-	if (queue.Num() > MaxQueuedOutOfOrder)
+	// Streams with waiting packets are among the ordered streams counted, so this map is bounded
+	// by their limit too.
+	TArray<Packet*>& queue = m_orderedReliablePackets[key];
+	if (queue.Num() > MaxQueuedOutOfOrder || m_queuedOutOfOrder >= MaxQueuedOutOfOrderTotal)
 	{
 		fail(TEXT("Relay disconnected, too many queued out of order packets."));
 		return;
@@ -885,6 +1007,18 @@ void QuarrowRelayComms::onRelay(const uint8* body, int size)
 		std::memcpy(packet->data.GetData(), payload, static_cast<size_t>(payloadSize));
 	}
 	queue.Insert(packet, place);
+	++m_queuedOutOfOrder;
+}
+
+int* QuarrowRelayComms::orderedStream(uint64 key, int previous)
+{
+	// The recipient field is part of the key, so a member could open streams without end.
+	if (m_recvPacketIds.size() >= static_cast<size_t>(MaxIncomingOrderedStreams))
+	{
+		fail(TEXT("Relay disconnected, too many ordered streams."));
+		return nullptr;
+	}
+	return &m_recvPacketIds.emplace(key, previous).first->second;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -949,23 +1083,34 @@ void QuarrowRelayComms::onRSMG(const uint8* body, int size)
 
 	if (op == TEXT("CONNECT"))
 	{
-		int netId = 0;
 		FString cxId;
-		if (!readNetId(*json, TEXT("netId"), netId) || !readString(*json, TEXT("cxId"), cxId))
+		if (!readString(*json, TEXT("cxId"), cxId))
 		{
 			dropMalformed();
 			return;
 		}
-		const bool own = cxId == m_cxId;
-		FString ownerCxId;
-		if (own && !readString(*json, TEXT("ownerCxId"), ownerCxId))
+		// This member's own CONNECT confirms only a connection that is still under way: after a
+		// packet of the same read ended the session, or after the end of the match, it is read
+		// like another member's.
+		const bool own = m_isSocketConnected && cxId == m_cxId;
+		int netId = 0;
+		if (!readNetId(*json, TEXT("netId"), netId))
 		{
+			if (own)
+			{
+				// The member could never be addressed: the attempt ends rather than waits.
+				fail(TEXT("Relay Recv Error: CONNECT for this member has no usable netId"));
+				return;
+			}
 			dropMalformed();
 			return;
 		}
 		addMember(netId, cxId);
 		if (own)
 		{
+			// No owner named (or not as a string): none is known yet.
+			FString ownerCxId;
+			readString(*json, TEXT("ownerCxId"), ownerCxId);
 			m_netId = netId;
 			m_ownerCxId = ownerCxId;
 			m_ownerProfileId = extractProfileIdFromCxId(ownerCxId);
@@ -1043,7 +1188,7 @@ void QuarrowRelayComms::onRSMG(const uint8* body, int size)
 	else if (op == TEXT("END_MATCH"))
 	{
 		m_endMatchRequested = true;
-		socketCleanup();
+		endSession();
 		UE_LOG(LogTemp, Display, TEXT("END_MATCH triggered"));
 		queueSystemEvent(text);
 	}

@@ -7,6 +7,8 @@
 #include "SocketSubsystem.h"
 #include "Sockets.h"
 
+#include <algorithm>
+
 namespace Quarrow
 {
 	namespace
@@ -98,16 +100,18 @@ namespace Quarrow
 			m_sendQueue.RemoveAt(0);
 		}
 
-		// Read until nothing more waits.
+		// Read until nothing more waits, within the budget of one frame: a server that sends faster
+		// than the game reads never keeps the game thread here.
 		m_receiveBuffer.SetNum(ReceiveBufferSize);
-		for (;;)
+		for (int32 total = 0; total < MaxReadBytesPerUpdate;)
 		{
 			int32 read = 0;
-			if (!m_socket->Recv(m_receiveBuffer.GetData(), ReceiveBufferSize, read) || read <= 0)
+			if (!m_socket->Recv(m_receiveBuffer.GetData(), std::min(ReceiveBufferSize, MaxReadBytesPerUpdate - total), read) || read <= 0)
 			{
 				break;
 			}
 			m_receivedQueue.Push(m_receiveBuffer.GetData(), read);
+			total += read;
 		}
 		checkFailed();
 	}

@@ -19,6 +19,8 @@ namespace Quarrow
 	public:
 		// How long a connect may take before the transport gives up.
 		static constexpr double ConnectTimeoutSeconds = 10.0;
+		// The most one update reads; what is left waits in the socket for the next frame.
+		static constexpr int32 MaxReadBytesPerUpdate = 64 * 1024;
 
 		RelayTCPSocket(const FString& host, int port);
 		~RelayTCPSocket() override;
@@ -26,7 +28,7 @@ namespace Quarrow
 		bool isConnected() override;
 		bool isValid() override;
 		// Writes queued packets until the queue is empty or the socket takes no more, then reads
-		// until nothing more waits.
+		// until nothing more waits or MaxReadBytesPerUpdate have been read.
 		void update() override;
 		// Gives up on a connect that has taken longer than ConnectTimeoutSeconds.
 		void updateConnection() override;

@@ -85,9 +85,10 @@ namespace Quarrow
 			return;
 		}
 		m_receiveBuffer.SetNum(ReceiveBufferSize);
-		// Every waiting datagram, until none is left (one call each, and one that finds none).
+		// The waiting datagrams, until none is left (one call each, and one that finds none) or the
+		// budget of one frame is spent: a flood never keeps the game thread here.
 		int32 read = 0;
-		while (m_socket->RecvFrom(m_receiveBuffer.GetData(), ReceiveBufferSize, read, *m_sourceAddress))
+		for (int32 taken = 0; taken < MaxDatagramsPerUpdate && m_socket->RecvFrom(m_receiveBuffer.GetData(), ReceiveBufferSize, read, *m_sourceAddress); ++taken)
 		{
 			// Only the relay server is heard; its address is never changed by a datagram.
 			if (read <= 0 || !m_sourceAddress->CompareEndpoints(*m_serverAddress))

@@ -12,6 +12,10 @@ namespace Quarrow
 	class RelayUDPSocket : public IRelaySocket
 	{
 	public:
+		// The most datagrams one update takes from the socket, the server's and strangers' alike;
+		// the rest wait in the socket for the next frame.
+		static constexpr int32 MaxDatagramsPerUpdate = 1024;
+
 		RelayUDPSocket(const FString& host, int port);
 		~RelayUDPSocket() override;
 
@@ -22,7 +26,7 @@ namespace Quarrow
 
 		bool isConnected() override;
 		bool isValid() override;
-		// Takes in every datagram waiting.
+		// Takes in the datagrams waiting, at most MaxDatagramsPerUpdate.
 		void update() override;
 		void updateConnection() override;
 		// Sends the packet at once as one datagram.

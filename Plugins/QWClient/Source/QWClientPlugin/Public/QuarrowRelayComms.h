@@ -45,6 +45,13 @@ public:
 	static constexpr uint8 RS2CL_PONG = 4;
 	// First resend interval of a reliable packet by channel, in milliseconds.
 	static const double RELIABLE_RESEND_INTERVALS[4];
+	// Reliable ordered packets that may wait for their turn: per stream (one more ends the
+	// session), and over all streams together.
+	static constexpr int MaxQueuedOutOfOrder = 600;
+	static constexpr int MaxQueuedOutOfOrderTotal = 4096;
+	// Incoming ordered streams (sender, flags and recipient field) that one session keeps track
+	// of; a packet that would open one more ends the session.
+	static constexpr int MaxIncomingOrderedStreams = 4096;
 
 	struct ConnectOptions
 	{
@@ -65,6 +72,8 @@ public:
 			System = 3
 		};
 		int type = 0;
+		// The connect whose callback hears a success or an error (see m_lastConnection).
+		uint32 connection = 0;
 		FString message;
 		int netId = 0;
 		TArray<uint8> data;
@@ -123,10 +132,13 @@ public:
 	QuarrowRelayComms& operator=(const QuarrowRelayComms&) = delete;
 
 	// Starts a connection (ending the current one). The callback, which may be null, receives
-	// the outcome and every later error of the link; it is not owned. A Blueprint connect proxy
+	// the outcome and every later error of this connection, and nothing of any other; it is not
+	// owned, and hears what this connection queued even after a later connect (so it has to live
+	// until the pump after that connect). A Blueprint connect proxy
 	// (UQWBlueprintRelayConnectCallProxyBase) is the exception: the link releases it once its
 	// session has ended and the error that ended it has been delivered (or muted after an end of
-	// match), when a later connect replaces it, and with the link.
+	// match), when the game closes the link kept after an end of match, when a later connect
+	// replaces it, and with the link; once released it hears nothing more.
 	void connect(QWRelayConnectionType connectionType, const FString& host, int port, const FString& passcode,
 		const FString& lobbyId, IRelayConnectCallback* callback);
 	// Asks the server to end this member's session (sends DISCONNECT) while connected; after the
@@ -138,7 +150,8 @@ public:
 	// The link's per-frame step, called from QuarrowClient::runCallbacks on the game thread.
 	void RunCallbacks();
 
-	// Ends the current connection, and closes a transport kept open after the end of a match.
+	// Ends the current connection, and closes a transport kept open after the end of a match
+	// (releasing a Blueprint connect proxy of that match).
 	void socketCleanup();
 
 	// Sends one RELAY packet to the members whose bits (0 to 39) are set in recipients.
@@ -183,16 +196,28 @@ private:
 	void sendConnectRequest();
 	void sendToTransport(const uint8* data, int size);
 	void closeTransport();
+	// The session part of a clean-up: the connection ends, but a transport kept open after the
+	// end of a match stays open (only the game's own paths close that one).
+	void endSession();
 	// Forgets the packet ids, the reliable packets waiting for an ACK or their turn, and the
 	// system messages seen; every pooled packet is free again.
 	void clearPacketState();
 
-	// A pooled event of the type, queued; the caller fills in the fields of its type.
+	// A pooled event of the type for the session's connection, queued; the caller fills in the
+	// fields of its type.
 	Event* newEvent(int type);
-	// The connect callback of a new connect; a Blueprint proxy that it replaces is released.
-	void setConnectCallback(IRelayConnectCallback* callback);
-	// Forgets a Blueprint connect proxy and releases it (unrooted, its destruction begun).
+	Event* newEvent(int type, uint32 connection);
+	// A new connect: the previous connect's callback is kept for its events still to come (a
+	// Blueprint proxy that the new callback replaces is released instead).
+	void beginConnect(IRelayConnectCallback* callback);
+	// Forgets the last connect's callback when it is a Blueprint connect proxy, and releases it
+	// (unrooted, its destruction begun).
 	void releaseConnectProxy();
+	// The callback of a connect's events, or null, and whether its errors are muted (the end of
+	// that connection's match).
+	IRelayConnectCallback* callbackOf(uint32 connection, bool& muted) const;
+	// Forgets the callbacks of past connects that no queued event names any more.
+	void forgetPastCallbacks();
 	void queueConnectSuccessEvent(const FString& message);
 	void queueErrorEvent(const FString& message);
 	void queueRelayEvent(int netId, const uint8* data, int size);
@@ -209,6 +234,9 @@ private:
 	void onRSMG(const uint8* body, int size);
 	void resendReliables(double now);
 	void addMember(int netId, const FString& cxId);
+	// The last accepted id of an incoming ordered stream, made with the given value when the
+	// stream is new; null (the session has ended) when no further stream may be opened.
+	int* orderedStream(uint64 key, int previous);
 
 	QuarrowClient* m_client;
 	IRelaySocket* m_socket = nullptr;
@@ -223,7 +251,23 @@ private:
 
 	TArray<Event*> m_events;
 	TArray<Event*> m_eventsToProcess;
+	// Nesting of deliverEvents (a pump run from inside a callback).
+	int m_deliveryDepth = 0;
 
+	// Every connect gets the next number; the successes and errors of a connection name it, and
+	// reach its callback only. m_sessionConnection is the connect whose session the state below
+	// belongs to (a refused connect starts none).
+	struct PastCallback
+	{
+		uint32 connection = 0;
+		IRelayConnectCallback* callback = nullptr;
+		// The end of that connection's match had been received when it was replaced.
+		bool endMatch = false;
+	};
+	uint32 m_lastConnection = 0;
+	uint32 m_sessionConnection = 0;
+	TArray<PastCallback> m_pastCallbacks;
+	// The callback of the last connect.
 	IRelayConnectCallback* m_connectCallback = nullptr;
 	UQWBlueprintRelayCallProxyBase* m_relayCallback = nullptr;
 	UQWBlueprintRelaySystemCallProxyBase* m_systemCallback = nullptr;
@@ -247,6 +291,8 @@ private:
 	std::unordered_map<uint64, int> m_recvPacketIds;
 	std::unordered_map<uint64, Packet*> m_reliables;
 	std::unordered_map<uint64, TArray<Packet*>> m_orderedReliablePackets;
+	// Packets waiting in m_orderedReliablePackets, over all streams.
+	int m_queuedOutOfOrder = 0;
 	TArray<TMap<uint8, int>> m_trackedPacketIds;
 
 	Pool<Event> m_eventPool;

@@ -175,6 +175,7 @@ public:
 		return N;
 	}
 	int32 QueuedEvents() const { return Comms.m_events.Num(); }
+	int32 OrderedStreams() const { return static_cast<int32>(Comms.m_recvPacketIds.size()); }
 	int32 BufferedBytes() const { return Comms.m_buffer.Num(); }
 	const FString& OwnCxId() const { return Comms.m_cxId; }
 	// The tracked packet id of a member on a channel, or -1.
@@ -243,8 +244,16 @@ public:
 		if (bKeepPayloads) Payloads.Add({ NetId, Data });
 		if (OnRelay) OnRelay();
 	}
-	void ReceiveText(FString Text) { Texts.Add(std::move(Text)); }
-	void ReceiveFailure(FString Text) { Failures.Add(std::move(Text)); }
+	void ReceiveText(FString Text)
+	{
+		Texts.Add(std::move(Text));
+		if (OnText) OnText();
+	}
+	void ReceiveFailure(FString Text)
+	{
+		Failures.Add(std::move(Text));
+		if (OnFailure) OnFailure();
+	}
 
 	static void execReceiveRelay(UObject* Context, FFrame& Stack, void* const)
 	{
@@ -306,6 +315,8 @@ public:
 	TArray<FString> Texts;
 	TArray<FString> Failures;
 	std::function<void()> OnRelay;
+	std::function<void()> OnText;
+	std::function<void()> OnFailure;
 };
 
 // An authenticated client whose RTT connection id and profile id are set (the profile id is the

@@ -400,12 +400,12 @@ namespace
 		Refused->OnRelayConnectFailureCallback.AddDynamic(Failures, &UQWTextProbe::Receive);
 		EXPECT_TRUE(Refused->IsRooted());
 		Frame();
-		ASSERT_EQ(Failures->Received.Num(), 2) << "the replaced proxy's refusal went to the proxy that holds the link";
+		ASSERT_EQ(Failures->Received.Num(), 1) << "the replaced proxy's refusal is its own, and it hears nothing more";
 		EXPECT_EQ(Utf8(Failures->Received[0]), "Connect called before Authenticate. Disabling Relay.");
 		EXPECT_FALSE(Refused->IsRooted()) << "no session came of it: nothing will report to it again";
 		EXPECT_TRUE(Refused->HasBegunDestroy());
 		Frame();
-		EXPECT_EQ(Failures->Received.Num(), 2);
+		EXPECT_EQ(Failures->Received.Num(), 1);
 		Failures->Release();
 
 		// A second listener of a kind replaces and unroots the first.

@@ -175,6 +175,53 @@ namespace
 		EXPECT_EQ(ConnectCallback.Failures, TArray<FString>({ TEXT("Relay disconnected, too many queued out of order packets.") }));
 	}
 
+	// The recipient field is part of an incoming stream's key, so a member can open streams at
+	// will by setting other members' bits: the streams, and the packets waiting over all of them,
+	// are bounded, and the session ends with an error past either bound.
+	TEST_F(RelayDeliveryTest, AMemberCannotGrowStreamsOrWaitingPacketsWithoutBound)
+	{
+		// A recipient field that holds this member (net id 0) and, by the bits of V, others.
+		const auto Field = [](int V)
+		{
+			FBytes Bits = Recipients({ 0 });
+			for (int Bit = 0; Bit < 16; ++Bit)
+			{
+				if ((V >> Bit) & 1) Bits[static_cast<size_t>((Bit + 1) / 8)] |= static_cast<uint8>(0x80 >> ((Bit + 1) % 8));
+			}
+			return Bits;
+		};
+		const auto Send = [&](bool Reliable, int Id, int V) { Deliver(RelayPacket(Flags(Reliable, true, 0, Id), Field(V), 2, FBytes(16, 7))); };
+
+		// Eight streams with 512 packets each waiting for id 0 fill the overall bound; one more ends it.
+		ConnectAs(QWRelayConnectionType::UDP);
+		for (int V = 0; V < 8; ++V)
+		{
+			for (int Id = 1; Id <= QuarrowRelayComms::MaxQueuedOutOfOrderTotal / 8; ++Id) Send(true, Id, V);
+		}
+		Pump();
+		EXPECT_TRUE(Relay->isConnected());
+		EXPECT_EQ(Peer->QueuedOutOfOrder(), QuarrowRelayComms::MaxQueuedOutOfOrderTotal);
+		Send(true, 1, 8);
+		Pump();
+		EXPECT_FALSE(Relay->isConnected());
+		EXPECT_EQ(ConnectCallback.Failures, TArray<FString>({ TEXT("Relay disconnected, too many queued out of order packets.") }));
+		EXPECT_EQ(Peer->QueuedOutOfOrder(), 0);
+
+		// Streams opened one packet each: the bound, then one more.
+		ConnectCallback.Failures.Reset();
+		ConnectAs(QWRelayConnectionType::UDP);
+		for (int V = 0; V < QuarrowRelayComms::MaxIncomingOrderedStreams; ++V) Send(false, 0, V);
+		Pump();
+		EXPECT_TRUE(Relay->isConnected());
+		EXPECT_EQ(Peer->OrderedStreams(), QuarrowRelayComms::MaxIncomingOrderedStreams);
+		EXPECT_EQ(Probe->Payloads.Num(), QuarrowRelayComms::MaxIncomingOrderedStreams);
+		Send(false, 0, QuarrowRelayComms::MaxIncomingOrderedStreams);
+		Pump();
+		EXPECT_FALSE(Relay->isConnected());
+		EXPECT_EQ(ConnectCallback.Failures, TArray<FString>({ TEXT("Relay disconnected, too many ordered streams.") }));
+		EXPECT_EQ(Peer->OrderedStreams(), 0);
+	}
+
 	TEST_F(RelayDeliveryTest, TrackedIdsFromNetIdContinueTheFirstOrderedStreamOfAMember)
 	{
 		ConnectAs(QWRelayConnectionType::UDP);

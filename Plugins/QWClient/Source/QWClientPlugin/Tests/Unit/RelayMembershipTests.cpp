@@ -100,8 +100,7 @@ namespace
 			"{\"op\":\"CONNECT\",\"netId\":2.5,\"cxId\":\"app:P:r\"}",
 			"{\"op\":\"CONNECT\",\"netId\":1e300,\"cxId\":\"app:P:r\"}",
 			"{\"op\":\"CONNECT\",\"netId\":3,\"cxId\":7}",
-			"{\"op\":\"CONNECT\",\"netId\":3,\"cxId\":\"app:ProfileMe:rtt1\"}",
-			"{\"op\":\"CONNECT\",\"netId\":3,\"cxId\":\"app:ProfileMe:rtt1\",\"ownerCxId\":null}",
+			"{\"op\":\"CONNECT\",\"netId\":3}",
 			"{\"op\":\"NET_ID\",\"netId\":300,\"cxId\":\"app:P:r\",\"orderedPacketIds\":[5]}",
 			"{\"op\":\"MIGRATE_OWNER\"}",
 			"{\"op\":\"DISCONNECT\",\"cxId\":[\"app:ProfileMe:rtt1\"]}",
@@ -115,13 +114,70 @@ namespace
 		EXPECT_EQ(Relay->getNetIdForCxId(TEXT("app:P:r")), 40);
 		EXPECT_EQ(Relay->getOwnerCxId(), TEXT("app:ProfileOwner:rtt0"));
 		EXPECT_EQ(Peer->TrackedEntries(), 0);
-		EXPECT_EQ(Log.Count(TEXT("LogQuarrowRelayComms"), ELogVerbosity::Warning, TEXT("Relay: dropped a malformed CONNECT system message")), 9);
+		EXPECT_EQ(Log.Count(TEXT("LogQuarrowRelayComms"), ELogVerbosity::Warning, TEXT("Relay: dropped a malformed CONNECT system message")), 8);
 
 		Deliver(Rsmg(3, "{\"op\":5}"));
 		Deliver(Rsmg(3, "{\"noop\":true}"));
 		Pump();
 		EXPECT_EQ(Probe->Texts.Num(), 2);
 		EXPECT_TRUE(Relay->isConnected());
+	}
+
+	// This member's own CONNECT without an owner confirms it (no owner is known yet); one without
+	// a usable net id ends the attempt with an error. Neither leaves the attempt waiting.
+	TEST_F(RelayMembershipTest, OwnConnectWithoutOwnerConfirmsAndOneWithoutUsableNetIdFails)
+	{
+		struct FCase
+		{
+			const char* Message;
+			bool Confirms;
+		};
+		const FCase Cases[] = {
+			{ "{\"op\":\"CONNECT\",\"netId\":3,\"cxId\":\"app:ProfileMe:rtt1\"}", true },
+			{ "{\"op\":\"CONNECT\",\"netId\":3,\"cxId\":\"APP:PROFILEME:RTT1\",\"ownerCxId\":null}", true },
+			{ "{\"op\":\"CONNECT\",\"netId\":3,\"cxId\":\"app:ProfileMe:rtt1\",\"ownerCxId\":[\"a:b:c\"]}", true },
+			{ "{\"op\":\"CONNECT\",\"netId\":40,\"cxId\":\"app:ProfileMe:rtt1\",\"ownerCxId\":\"a:b:c\"}", false },
+			{ "{\"op\":\"CONNECT\",\"netId\":-1,\"cxId\":\"app:ProfileMe:rtt1\",\"ownerCxId\":\"a:b:c\"}", false },
+			{ "{\"op\":\"CONNECT\",\"netId\":\"3\",\"cxId\":\"app:ProfileMe:rtt1\",\"ownerCxId\":\"a:b:c\"}", false },
+			{ "{\"op\":\"CONNECT\",\"cxId\":\"app:ProfileMe:rtt1\",\"ownerCxId\":\"a:b:c\"}", false },
+		};
+		for (const QWRelayConnectionType Type : { QWRelayConnectionType::TCP, QWRelayConnectionType::UDP })
+		{
+			for (const FCase& Case : Cases)
+			{
+				SCOPED_TRACE(std::string(TCHAR_TO_UTF8(*QuarrowRelayComms::connectionTypeName(Type))) + " " + Case.Message);
+				ConnectCallback.Failures.Reset();
+				ConnectCallback.Successes.Reset();
+				Relay->connect(Type, TEXT("127.0.0.1"), 9000, TEXT("p"), TEXT("l"), &ConnectCallback);
+				if (Type == QWRelayConnectionType::UDP)
+				{
+					Clock.Advance(2.01);
+					Pump();
+				}
+				ASSERT_EQ(SentOf(0).size(), 1u);
+				TakeSent();
+				Deliver(Rsmg(1, Case.Message));
+				Pump();
+				EXPECT_EQ(Relay->isConnected(), Case.Confirms);
+				if (Case.Confirms)
+				{
+					EXPECT_EQ(ConnectCallback.Successes.Num(), 1);
+					EXPECT_EQ(Client->getRelayComms()->getNetId(), 3);
+					EXPECT_EQ(Relay->getOwnerCxId(), TEXT(""));
+					EXPECT_EQ(Relay->getOwnerProfileId(), TEXT(""));
+				}
+				else
+				{
+					EXPECT_EQ(ConnectCallback.Failures, TArray<FString>({ TEXT("Relay Recv Error: CONNECT for this member has no usable netId") }));
+					EXPECT_FALSE(Peer->HasTransport());
+				}
+				// Over UDP the request is not sent again either way.
+				Clock.Advance(4.5);
+				Deliver(Pong());
+				Pump();
+				EXPECT_TRUE(SentOf(0).empty());
+			}
+		}
 	}
 
 	TEST_F(RelayMembershipTest, NetIdKeepsOnlyFourChannelsOfUsablePacketIds)

@@ -34,6 +34,20 @@ namespace
 			ASSERT_TRUE(Listener.Write(Rsmg(0, ConnectMessage(1, "app:ProfileMe:rtt1"))));
 			ASSERT_TRUE(PumpUntil([&] { return Relay->isConnected(); }));
 		}
+
+		// Connects over UDP to the peer and has it confirm this member.
+		void ConnectUdp(PosixPeers::UdpPeer& Server)
+		{
+			Relay->connect(QWRelayConnectionType::UDP, TEXT("127.0.0.1"), Server.Port, TEXT("pass"), TEXT("lobby"), &ConnectCallback);
+			Pump();
+			Clock.Advance(2.01);
+			Pump();
+			FBytes Request;
+			// The first datagrams may be PINGs; the CONNECT request follows.
+			ASSERT_TRUE(PosixPeers::Until([&] { Request = Server.Receive(); return Request.size() >= 3 && Request[2] == 0; }, [] {}, 2.0));
+			Server.Reply(Rsmg(0, ConnectMessage(1, "app:ProfileMe:rtt1")));
+			ASSERT_TRUE(PumpUntil([&] { return Relay->isConnected(); }));
+		}
 	};
 
 	TEST_F(RelayTransportTest, TcpConnectSequenceAndEveryPumpDrainsBothWays)
@@ -145,15 +159,7 @@ namespace
 	TEST_F(RelayTransportTest, UdpConnectSequenceAndTheDatagramsThatAreDropped)
 	{
 		PosixPeers::UdpPeer Server;
-		Relay->connect(QWRelayConnectionType::UDP, TEXT("127.0.0.1"), Server.Port, TEXT("pass"), TEXT("lobby"), &ConnectCallback);
-		Pump();
-		Clock.Advance(2.01);
-		Pump();
-		FBytes Request;
-		// The first datagrams may be PINGs; the CONNECT request follows.
-		ASSERT_TRUE(PosixPeers::Until([&] { Request = Server.Receive(); return Request.size() >= 3 && Request[2] == 0; }, [] {}, 2.0));
-		Server.Reply(Rsmg(0, ConnectMessage(1, "app:ProfileMe:rtt1")));
-		ASSERT_TRUE(PumpUntil([&] { return Relay->isConnected(); }));
+		ConnectUdp(Server);
 		FBytes Ack;
 		ASSERT_TRUE(PosixPeers::Until([&] { Ack = Server.Receive(); return !Ack.empty() && Ack[2] == 5; }, [] {}, 2.0));
 		EXPECT_EQ(Ack, FBytes({ 0x00, 0x05, 0x05, 0x00, 0x00 }));
@@ -179,6 +185,56 @@ namespace
 		EXPECT_EQ(Probe->Payloads[1].Data, TArray<uint8>({ 5 }));
 		EXPECT_TRUE(Relay->isConnected());
 		EXPECT_TRUE(ConnectCallback.Failures.IsEmpty());
+	}
+
+	// One pump reads at most its budget (bytes over TCP, datagrams over UDP, strangers' ones
+	// included); the rest waits in the socket for the next frames and is not lost.
+	TEST_F(RelayTransportTest, OnePumpReadsAtMostItsBudget)
+	{
+		// UDP: strangers' datagrams first, then the server's.
+		{
+			PosixPeers::UdpPeer Server;
+			ConnectUdp(Server);
+			const sockaddr_in Client = Server.Last;
+			PosixPeers::UdpPeer Stranger;
+			constexpr int Strangers = 600;
+			constexpr int FromServer = 1000;
+			for (int I = 0; I < Strangers; ++I) Stranger.SendTo(Client, RelayPacket(Flags(false, false, 0, I), Recipients({ 1 }), 2, { 0 }));
+			for (int I = 0; I < FromServer; ++I) Server.Reply(RelayPacket(Flags(false, false, 0, I), Recipients({ 1 }), 2, { 1 }));
+			usleep(50 * 1000);
+			Pump();
+			const int32 First = Probe->Payloads.Num();
+			EXPECT_GT(First, 0);
+			EXPECT_LE(First, Quarrow::RelayUDPSocket::MaxDatagramsPerUpdate - Strangers);
+			ASSERT_TRUE(PumpUntil([&] { return Probe->Payloads.Num() >= FromServer; }));
+			EXPECT_EQ(Probe->Payloads.Num(), FromServer);
+			Relay->disconnect();
+		}
+
+		// TCP: far more bytes than the budget, waiting at once.
+		{
+			Probe->Payloads.Reset();
+			PosixPeers::TcpListener Listener;
+			ConnectTcp(Listener);
+			const int Buffer = 4 * 1024 * 1024;
+			setsockopt(Listener.Conn, SOL_SOCKET, SO_SNDBUF, &Buffer, sizeof(Buffer));
+			constexpr int Packets = 400;
+			FBytes Burst;
+			for (int I = 0; I < Packets; ++I)
+			{
+				const FBytes P = RelayPacket(Flags(false, false, 0, I), Recipients({ 1 }), 2, FBytes(1000, static_cast<uint8>(I)));
+				Burst.insert(Burst.end(), P.begin(), P.end());
+			}
+			ASSERT_TRUE(Listener.Write(Burst));
+			usleep(50 * 1000);
+			Pump();
+			const int32 First = Probe->Payloads.Num();
+			EXPECT_GT(First, 0);
+			EXPECT_LE(First * 1011, Quarrow::RelayTCPSocket::MaxReadBytesPerUpdate);
+			ASSERT_TRUE(PumpUntil([&] { return Probe->Payloads.Num() >= Packets; }));
+			EXPECT_EQ(Probe->Payloads.Num(), Packets);
+			EXPECT_EQ(Probe->Payloads.Last().Data[0], static_cast<uint8>(Packets - 1));
+		}
 	}
 
 	TEST(RelayUdpFramingTest, PacketSizeOfADatagramNeverExceedsWhatArrived)
