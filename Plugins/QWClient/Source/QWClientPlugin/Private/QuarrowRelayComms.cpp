@@ -602,6 +602,9 @@ void QuarrowRelayComms::RunCallbacks()
 			}
 			if (m_socket && udp && now - m_lastRecvTime > UdpRecvTimeoutSeconds)
 			{
+				// A transport kept after the end of a match stays open through the time-out: its
+				// (muted) error comes once per silent period, not once per frame.
+				m_lastRecvTime = now;
 				fail(TEXT("Relay Socket Timeout!"));
 			}
 		}
