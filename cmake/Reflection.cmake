@@ -12,10 +12,20 @@
 # The header names (without directory) must be unique within one call.
 #
 # Static registrars and linking: the registrar of a .gen.cpp runs only if its object file is
-# linked. Build reflected modules as OBJECT libraries (qw_add_module(... OBJECT ...)), whose
-# objects are always linked into what uses them, or link a STATIC library whole
-# ("$<LINK_LIBRARY:WHOLE_ARCHIVE,Lib>"). Otherwise a type nobody names in code may be missing
-# from the registry (calling it by name, listing the package).
+# linked, and a static library hands the linker only the members that some code names. So a
+# reflected library is linked whole (qw_link_whole in QWBuild.cmake): its object files go into
+# every program that links it, directly or through other libraries, in every build type. A
+# reflected OBJECT library is refused, since its objects would reach only the targets that name
+# it. An executable compiles the generated sources itself.
+#
+# For a library the tool also writes <out_dir>/Package.types, the types the headers declare, and
+# the library is recorded for the registry check:
+#
+#   qw_add_reflection_check()   (once, after every module)
+#
+# builds ReflectionRegistryCheck, a program that links every reflected library and compares each
+# package in its registry with the types listed for it. It is built in every preset, registered
+# with CTest when the tests are, and run by scripts/test.sh in the builds without tests.
 
 find_program(QW_PYTHON3 NAMES python3 REQUIRED)
 set(QW_HEADER_TOOL ${CMAKE_CURRENT_LIST_DIR}/../Engine/Programs/HeaderTool/qw_header_tool.py)
@@ -43,12 +53,42 @@ function(qw_generate_reflection)
     list(APPEND abs_headers ${abs})
     list(APPEND outputs ${out_dir}/${stem}.generated.h ${out_dir}/${stem}.gen.cpp)
   endforeach()
+  get_target_property(kind ${R_TARGET} TYPE)
+  set(manifest_args "")
+  if(NOT kind STREQUAL "EXECUTABLE")
+    qw_link_whole(${R_TARGET})
+    set(manifest ${out_dir}/Package.types)
+    list(APPEND outputs ${manifest})
+    set(manifest_args --manifest ${manifest})
+    set_property(GLOBAL APPEND PROPERTY QW_REFLECTED_LIBRARIES ${R_TARGET})
+    set_property(GLOBAL APPEND PROPERTY QW_REFLECTION_MANIFESTS ${manifest})
+  endif()
   add_custom_command(
     OUTPUT ${outputs}
-    COMMAND ${QW_PYTHON3} ${QW_HEADER_TOOL} --package ${R_PACKAGE} --module ${R_MODULE} --output-dir ${out_dir} ${abs_headers}
+    COMMAND ${QW_PYTHON3} ${QW_HEADER_TOOL} --package ${R_PACKAGE} --module ${R_MODULE} --output-dir ${out_dir} ${manifest_args} ${abs_headers}
     DEPENDS ${QW_HEADER_TOOL} ${abs_headers}
     COMMENT "Header tool: ${R_PACKAGE} (${R_TARGET})"
     VERBATIM)
   target_sources(${R_TARGET} PRIVATE ${outputs})
   target_include_directories(${R_TARGET} PUBLIC ${out_dir})
+endfunction()
+
+set(QW_REFLECTION_CHECK_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../Engine/Programs/HeaderTool/ReflectionRegistryCheck.cpp)
+get_filename_component(QW_REFLECTION_CHECK_SOURCE ${QW_REFLECTION_CHECK_SOURCE} ABSOLUTE)
+
+function(qw_add_reflection_check)
+  get_property(libraries GLOBAL PROPERTY QW_REFLECTED_LIBRARIES)
+  get_property(manifests GLOBAL PROPERTY QW_REFLECTION_MANIFESTS)
+  if(NOT libraries)
+    return()
+  endif()
+  set(list_file ${PROJECT_BINARY_DIR}/ReflectionRegistryCheck.manifests)
+  string(REPLACE ";" "\n" lines "${manifests}")
+  file(GENERATE OUTPUT ${list_file} CONTENT "${lines}\n")
+  add_executable(ReflectionRegistryCheck ${QW_REFLECTION_CHECK_SOURCE})
+  target_link_libraries(ReflectionRegistryCheck PRIVATE ${libraries})
+  target_compile_definitions(ReflectionRegistryCheck PRIVATE QW_REFLECTION_MANIFEST_LIST="${list_file}")
+  if(QW_TESTS)
+    add_test(NAME ReflectionRegistry COMMAND ReflectionRegistryCheck)
+  endif()
 endfunction()

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <string>
@@ -721,7 +722,9 @@ TEST_F(HttpTest, UnstartableRequestsCompleteAsFailed)
 }
 
 // TLS certificates are verified: the configured authority is trusted, and
-// nothing else is.
+// nothing else is. A refusal fails the request for its own reason, which the
+// module logs: an untrusted issuer and a name the certificate does not hold
+// are told apart.
 TEST_F(HttpTest, VerifiesTlsCertificates)
 {
 	const std::string Port = std::to_string(Server->TlsPort);
@@ -730,17 +733,34 @@ TEST_F(HttpTest, VerifiesTlsCertificates)
 		const char* Name;
 		std::string CaFile;
 		std::string Url;
-		bool bSucceeds;
+		const char* Refusal; // in the logged failure; null when the request succeeds
 	};
 	const std::vector<FCase> Cases = {
-		{"trusted authority", CaFile, "https://127.0.0.1:" + Port + "/status/200", true},
-		{"system authorities only", "", "https://127.0.0.1:" + Port + "/status/200", false},
-		{"name not in the certificate", CaFile, "https://localhost:" + Port + "/status/200", false},
+		{"trusted authority", CaFile, "https://127.0.0.1:" + Port + "/status/200", nullptr},
+		{"system authorities only", "", "https://127.0.0.1:" + Port + "/status/200", "unable to get local issuer certificate"},
+		{"name not in the certificate", CaFile, "https://localhost:" + Port + "/status/200",
+			"no alternative certificate subject name matches target host name 'localhost'"},
 	};
+	std::mutex LogLock;
+	std::string Logged;
+	// Put back however the test ends: the sink refers to the two locals above.
+	struct FSinkRestorer
+	{
+		FLog::FSink Previous;
+		~FSinkRestorer() { FLog::SetSink(std::move(Previous)); }
+	} const Restorer{FLog::SetSink([&](const FLogMessage& Message) {
+		if (Message.Category != TEXT("LogHttp")) return;
+		std::lock_guard<std::mutex> Guard(LogLock);
+		Logged += ToUtf8(Message.Message) + "\n";
+	})};
 	const FString Previous = FHttpModule::Get().GetCaFilePath();
 	for (const FCase& C : Cases)
 	{
 		SCOPED_TRACE(C.Name);
+		{
+			std::lock_guard<std::mutex> Guard(LogLock);
+			Logged.clear();
+		}
 		FHttpModule::Get().SetCaFilePath(FString(C.CaFile.c_str()));
 		FOutcome Out;
 		const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
@@ -748,8 +768,8 @@ TEST_F(HttpTest, VerifiesTlsCertificates)
 		Watch(Request, Out);
 		ASSERT_TRUE(Start(Request));
 		ASSERT_TRUE(WaitFor(Out));
-		EXPECT_EQ(Out.bConnected, C.bSucceeds);
-		if (C.bSucceeds)
+		EXPECT_EQ(Out.bConnected, C.Refusal == nullptr);
+		if (C.Refusal == nullptr)
 		{
 			ASSERT_TRUE(Out.Response.IsValid());
 			EXPECT_EQ(Out.Response->GetResponseCode(), 200);
@@ -757,6 +777,9 @@ TEST_F(HttpTest, VerifiesTlsCertificates)
 		else
 		{
 			EXPECT_EQ(Request->GetStatus(), EHttpRequestStatus::Failed);
+			EXPECT_EQ(Request->GetFailureReason(), EHttpFailureReason::Other) << ToUtf8(FString(LexToString(Request->GetFailureReason())));
+			std::lock_guard<std::mutex> Guard(LogLock);
+			EXPECT_NE(Logged.find(C.Refusal), std::string::npos) << Logged;
 		}
 	}
 	FHttpModule::Get().SetCaFilePath(Previous);

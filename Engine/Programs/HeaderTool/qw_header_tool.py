@@ -12,7 +12,10 @@ For every header Foo.h given on the command line it writes, into the output dire
                     static registrar that hands them to the registry under the package.
 
 Both files are written for every header, also for one without reflected declarations, so
-that the build knows the outputs in advance.
+that the build knows the outputs in advance. With --manifest the tool also writes the list of
+the types that the headers declare: a line "package <name>", then one "<kind> <registered
+name>" line per type (kind: class, struct, enum, delegate), sorted. That is what the registry
+must hold for the package once the module is linked.
 
 Markers read: UCLASS, USTRUCT, UENUM (with UMETA on enumerators), UINTERFACE and its native
 I-class, UFUNCTION (with UPARAM on parameters), UPROPERTY, GENERATED_BODY,
@@ -1620,11 +1623,24 @@ def parse_header(path):
     return info
 
 
+def manifest(package, headers):
+    lines = []
+    for info in headers:
+        for c in info.classes:
+            if c.kind == 'iinterface':
+                continue
+            lines.append(f"{'struct' if c.kind == 'struct' else 'class'} {strip_prefix(c.name)}")
+        lines.extend(f'enum {e.name}' for e in info.enums)
+        lines.extend(f'delegate {strip_prefix(d.name)}' for d in info.delegates)
+    return f'package {package}\n' + ''.join(line + '\n' for line in sorted(lines))
+
+
 def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.split('\n')[0])
     ap.add_argument('--package', required=True, help='script package, e.g. /Script/QWClientPlugin')
     ap.add_argument('--module', default='', help='module name (informational)')
     ap.add_argument('--output-dir', required=True)
+    ap.add_argument('--manifest', help='also write the declared types to this file')
     ap.add_argument('headers', nargs='+')
     args = ap.parse_args(argv)
     if not args.package.startswith('/Script/'):
@@ -1659,6 +1675,8 @@ def main(argv):
         fid = file_id(info.path)
         write_if_changed(os.path.join(args.output_dir, f'{stem}.generated.h'), generated_header(info, fid))
         write_if_changed(os.path.join(args.output_dir, f'{stem}.gen.cpp'), gen_cpp(info, args.package, args.module))
+    if args.manifest:
+        write_if_changed(args.manifest, manifest(args.package, headers))
     return 0
 
 

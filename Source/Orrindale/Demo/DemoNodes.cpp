@@ -1,19 +1,10 @@
 #include "DemoNodes.h"
 
-#include "Kismet/GameplayStatics.h"
-
 #include "UObject/Class.h"
 #include "UObject/Object.h"
 #include "UObject/Script.h"
 
 #include <utility>
-
-namespace
-{
-	// The engine is a static library, and the linker keeps a reflection record only when some code
-	// names it: naming the save-game nodes' class keeps it in the registry for calls by name.
-	[[maybe_unused]] UClass* (*const LinkedGameplayStatics)() = &UGameplayStatics::StaticClass;
-}
 
 namespace DemoNodes
 {

@@ -275,14 +275,14 @@ QuarrowClient::~QuarrowClient()
 	DeleteService(m_presenceService);
 	DeleteService(m_virtualCurrencyService);
 	DeleteService(m_appStoreService);
+	DeleteService(m_rttService);
+	DeleteService(m_lobbyService);
 	DeleteService(m_chatService);
 	DeleteService(m_messagingService);
+	DeleteService(m_relayService);
 	DeleteService(m_blockchainService);
 	DeleteService(m_groupFileService);
 	DeleteService(m_campaignService);
-	DeleteService(m_rttService);
-	DeleteService(m_lobbyService);
-	DeleteService(m_relayService);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -507,16 +507,14 @@ QuarrowCustomEntity* QuarrowClient::getCustomEntityService() { return GetOrCreat
 QuarrowPresence* QuarrowClient::getPresenceService() { return GetOrCreateService(m_presenceService, this); }
 QuarrowVirtualCurrency* QuarrowClient::getVirtualCurrencyService() { return GetOrCreateService(m_virtualCurrencyService, this); }
 QuarrowAppStore* QuarrowClient::getAppStoreService() { return GetOrCreateService(m_appStoreService, this); }
+QuarrowRTT* QuarrowClient::getRTTService() { return GetOrCreateService(m_rttService, m_rttComms, this); }
+QuarrowLobby* QuarrowClient::getLobbyService() { return GetOrCreateService(m_lobbyService, this); }
 QuarrowChat* QuarrowClient::getChatService() { return GetOrCreateService(m_chatService, this); }
 QuarrowMessaging* QuarrowClient::getMessagingService() { return GetOrCreateService(m_messagingService, this); }
+QuarrowRelay* QuarrowClient::getRelayService() { return GetOrCreateService(m_relayService, this, m_relayComms); }
 QuarrowBlockchain* QuarrowClient::getBlockchainService() { return GetOrCreateService(m_blockchainService, this); }
 QuarrowGroupFile* QuarrowClient::getGroupFileService() { return GetOrCreateService(m_groupFileService, this); }
 QuarrowCampaign* QuarrowClient::getCampaignService() { return GetOrCreateService(m_campaignService, this); }
-QuarrowLobby* QuarrowClient::getLobbyService() { return GetOrCreateService(m_lobbyService, this); }
-
-QuarrowRTT* QuarrowClient::getRTTService() { return GetOrCreateService(m_rttService, m_rttComms, this); }
-
-QuarrowRelay* QuarrowClient::getRelayService() { return GetOrCreateService(m_relayService, this, m_relayComms); }
 
 // ---------------------------------------------------------------------------------------------
 // Requests, pump, pass-throughs

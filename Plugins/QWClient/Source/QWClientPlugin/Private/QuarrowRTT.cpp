@@ -3,9 +3,9 @@
 #include "QuarrowRTTComms.h"
 #include "ServiceName.h"
 
-QuarrowRTT::QuarrowRTT(QuarrowRTTComms* comms, QuarrowClient* client)
+// The client is the owner; everything goes through its RTT comms, so the service keeps only those.
+QuarrowRTT::QuarrowRTT(QuarrowRTTComms* comms, QuarrowClient* /*client*/)
 	: m_commsRTT(comms)
-	, m_client(client)
 {
 }
 

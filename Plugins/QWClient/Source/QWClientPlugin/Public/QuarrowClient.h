@@ -112,14 +112,14 @@ public:
 	QuarrowPresence* getPresenceService();
 	QuarrowVirtualCurrency* getVirtualCurrencyService();
 	QuarrowAppStore* getAppStoreService();
+	QuarrowRTT* getRTTService();
+	QuarrowLobby* getLobbyService();
 	QuarrowChat* getChatService();
 	QuarrowMessaging* getMessagingService();
+	QuarrowRelay* getRelayService();
 	QuarrowBlockchain* getBlockchainService();
 	QuarrowGroupFile* getGroupFileService();
 	QuarrowCampaign* getCampaignService();
-	QuarrowRTT* getRTTService();
-	QuarrowLobby* getLobbyService();
-	QuarrowRelay* getRelayService();
 
 	// --- Requests and pumping ---------------------------------------------------------------------
 	// Takes over a call made with operator new and queues it. Must not be null.
@@ -200,14 +200,14 @@ private:
 	QuarrowPresence* m_presenceService = nullptr;
 	QuarrowVirtualCurrency* m_virtualCurrencyService = nullptr;
 	QuarrowAppStore* m_appStoreService = nullptr;
+	QuarrowRTT* m_rttService = nullptr;
+	QuarrowLobby* m_lobbyService = nullptr;
 	QuarrowChat* m_chatService = nullptr;
 	QuarrowMessaging* m_messagingService = nullptr;
+	QuarrowRelay* m_relayService = nullptr;
 	QuarrowBlockchain* m_blockchainService = nullptr;
 	QuarrowGroupFile* m_groupFileService = nullptr;
 	QuarrowCampaign* m_campaignService = nullptr;
-	QuarrowRTT* m_rttService = nullptr;
-	QuarrowLobby* m_lobbyService = nullptr;
-	QuarrowRelay* m_relayService = nullptr;
 
 	// Waiting for the next pump (runOnNextPump).
 	TArray<TFunction<void()>> m_nextPumpFunctions;

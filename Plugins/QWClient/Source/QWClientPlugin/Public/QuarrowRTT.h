@@ -44,5 +44,4 @@ public:
 
 private:
 	QuarrowRTTComms* m_commsRTT;
-	QuarrowClient* m_client;
 };

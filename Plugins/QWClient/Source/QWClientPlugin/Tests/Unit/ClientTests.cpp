@@ -14,7 +14,43 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
+#include <string>
+
+// ---------------------------------------------------------------------------------------------
+// The order in which watched blocks are first released through operator delete, while armed
+// (no allocation of its own inside operator delete; a later block at the same address is not
+// the watched object).
+
+namespace ReleaseOrderProbe
+{
+	constexpr int Capacity = 64;
+	const void* Watched[Capacity];
+	int NumWatched = 0;
+	bool bSeen[Capacity];
+	int Released[Capacity];
+	std::atomic<int> NumReleased{ 0 };
+	std::atomic<bool> Armed{ false };
+
+	void Note(const void* Block)
+	{
+		if (!Block || !Armed.load(std::memory_order_relaxed))
+		{
+			return;
+		}
+		for (int Index = 0; Index < NumWatched; ++Index)
+		{
+			const int Slot = NumReleased.load(std::memory_order_relaxed);
+			if (Watched[Index] == Block && !bSeen[Index] && Slot < Capacity)
+			{
+				bSeen[Index] = true;
+				Released[Slot] = Index;
+				NumReleased.store(Slot + 1, std::memory_order_relaxed);
+			}
+		}
+	}
+}
 
 // ---------------------------------------------------------------------------------------------
 // A look into freed memory: while armed, every block released through operator delete is
@@ -29,6 +65,7 @@ namespace FreedMemoryProbe
 
 	void Inspect(void* Block)
 	{
+		ReleaseOrderProbe::Note(Block);
 		if (!Block || !Armed.load(std::memory_order_relaxed) || PatternLength == 0)
 		{
 			return;
@@ -318,6 +355,90 @@ TEST(ClientSecret, PlainSecretNeverStaysInFreedMemory)
 		Http.Requests.Empty();
 	}
 	EXPECT_EQ(FreedMemoryProbe::Disarm(), 0);
+}
+
+// The destructor deletes the three links, then every service in slot order: authentication
+// first, campaign last, with RTT, lobby and relay in their places among the others.
+TEST(ClientTeardown, DeletesTheLinksThenTheServicesInSlotOrder)
+{
+	QuarrowClient* Client = new QuarrowClient();
+	const struct
+	{
+		const char* Name;
+		const void* Object;
+	} Expected[] = {
+		{ "comms", Client->getComms() },
+		{ "RTT comms", Client->getRTTComms() },
+		{ "relay comms", Client->getRelayComms() },
+		{ "authentication", Client->getAuthenticationService() },
+		{ "leaderboard", Client->getLeaderboardService() },
+		{ "player state", Client->getPlayerStateService() },
+		{ "gamification", Client->getGamificationService() },
+		{ "global entity", Client->getGlobalEntityService() },
+		{ "global statistics", Client->getGlobalStatisticsService() },
+		{ "entity", Client->getEntityService() },
+		{ "player statistics", Client->getPlayerStatisticsService() },
+		{ "time", Client->getTimeService() },
+		{ "player statistics event", Client->getPlayerStatisticsEventService() },
+		{ "identity", Client->getIdentityService() },
+		{ "item catalog", Client->getItemCatalogService() },
+		{ "user items", Client->getUserItemsService() },
+		{ "event", Client->getEventService() },
+		{ "S3 handling", Client->getS3HandlingService() },
+		{ "script", Client->getScriptService() },
+		{ "async match", Client->getAsyncMatchService() },
+		{ "friend", Client->getFriendService() },
+		{ "global app", Client->getGlobalAppService() },
+		{ "matchmaking", Client->getMatchmakingService() },
+		{ "one-way match", Client->getOneWayMatchService() },
+		{ "playback stream", Client->getPlaybackStreamService() },
+		{ "push notification", Client->getPushNotificationService() },
+		{ "redemption code", Client->getRedemptionCodeService() },
+		{ "data stream", Client->getDataStreamService() },
+		{ "profanity", Client->getProfanityService() },
+		{ "file", Client->getFileService() },
+		{ "group", Client->getGroupService() },
+		{ "mail", Client->getMailService() },
+		{ "tournament", Client->getTournamentService() },
+		{ "global file", Client->getGlobalFileService() },
+		{ "custom entity", Client->getCustomEntityService() },
+		{ "presence", Client->getPresenceService() },
+		{ "virtual currency", Client->getVirtualCurrencyService() },
+		{ "app store", Client->getAppStoreService() },
+		{ "RTT", Client->getRTTService() },
+		{ "lobby", Client->getLobbyService() },
+		{ "chat", Client->getChatService() },
+		{ "messaging", Client->getMessagingService() },
+		{ "relay", Client->getRelayService() },
+		{ "blockchain", Client->getBlockchainService() },
+		{ "group file", Client->getGroupFileService() },
+		{ "campaign", Client->getCampaignService() },
+	};
+	constexpr int Num = static_cast<int>(std::size(Expected));
+	static_assert(Num <= ReleaseOrderProbe::Capacity);
+	for (int Index = 0; Index < Num; ++Index)
+	{
+		ReleaseOrderProbe::Watched[Index] = Expected[Index].Object;
+		ReleaseOrderProbe::bSeen[Index] = false;
+	}
+	ReleaseOrderProbe::NumWatched = Num;
+	ReleaseOrderProbe::NumReleased = 0;
+	ReleaseOrderProbe::Armed = true;
+	delete Client;
+	ReleaseOrderProbe::Armed = false;
+	ReleaseOrderProbe::NumWatched = 0;
+
+	std::string Want;
+	std::string Got;
+	for (int Position = 0; Position < Num; ++Position)
+	{
+		Want += std::string(Position ? ", " : "") + Expected[Position].Name;
+	}
+	for (int Position = 0; Position < ReleaseOrderProbe::NumReleased.load(); ++Position)
+	{
+		Got += std::string(Position ? ", " : "") + Expected[ReleaseOrderProbe::Released[Position]].Name;
+	}
+	EXPECT_EQ(Got, Want);
 }
 
 TEST(ClientUpdateType, IsAReflectedEnumWithItsDisplayNames)
