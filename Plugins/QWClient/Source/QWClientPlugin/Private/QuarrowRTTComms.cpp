@@ -714,7 +714,9 @@ void QuarrowRTTComms::processRegisteredListeners(const FString& service, const F
 		{
 			(*listener)->rttCallback(jsonData);
 		}
-		if (operation.Equals(OpDisconnect, ESearchCase::IgnoreCase))
+		// Made once: an event on its way to a listener costs no text of its own here.
+		static const FString disconnect(OpDisconnect);
+		if (operation.Equals(disconnect, ESearchCase::IgnoreCase))
 		{
 			// The server ends the link: the node hears it as it does when no listener has the
 			// service, or it would learn nothing before its release.
