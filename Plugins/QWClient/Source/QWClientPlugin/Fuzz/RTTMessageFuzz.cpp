@@ -1,8 +1,9 @@
 // Feeds arbitrary server traffic to a connected RTT link: messages (whole or in fragments),
-// pumps on the clock, closes, socket errors and disables, in the order the input gives. Checks
-// that once a failure has doomed the connection nothing more is reported to its proxy (the
-// failure is reported once), that a released proxy hears nothing, and that a teardown always
-// ends in DISCONNECTED. A broken rule traps.
+// pumps on the clock, closes, socket errors and disables, in the order the input gives, with a
+// listener for "lobby" and the traffic log on (its lines go nowhere). Checks that once a failure
+// has doomed the connection nothing more is reported to its proxy (the failure is reported once),
+// that a proxy released by a teardown has heard a failure and hears nothing more, and that
+// a teardown always ends in DISCONNECTED. A broken rule traps.
 //
 // Input: chunks separated by '\n'. The first byte of a chunk picks the event (its value mod 8):
 // 0-3 the rest of the chunk is a server message, in fragments of 0 (whole), 1, 7 or 64 bytes;
@@ -13,6 +14,7 @@
 #include "HAL/PlatformTime.h"
 #include "QuarrowClient.h"
 #include "QuarrowRTTComms.h"
+#include "ServiceName.h"
 #include "RTTTestDoubles.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
@@ -59,9 +61,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	FManualClock Clock(16777216.0);
 	QuarrowRTTComms::SetWebSocketClassForTests(UScriptedWebSocket::StaticClass());
 	std::vector<FAttempt> Attempts;
+	const FLog::FSink PreviousSink = FLog::SetSink([](const FLogMessage&) {});
 	{
 		QuarrowClient Client;
+		Client.enableLogging(true);
 		QuarrowRTTComms& Link = *Client.getRTTComms();
+		Link.registerRTTCallback(ServiceName::Lobby, NewObject<URecordingRTTListener>(GetTransientPackage()));
 		auto Start = [&]() {
 			FAttempt Attempt;
 			Attempt.Proxy = NewObject<URecordingRTTProxy>(GetTransientPackage());
@@ -76,7 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 			for (FAttempt& Attempt : Attempts)
 			{
 				const bool Released = Attempt.Proxy->HasBegunDestroy();
-				if (Released && Attempt.ReportsAtRelease < 0) Attempt.ReportsAtRelease = Attempt.Proxy->Reports.Num();
+				if (Released && Attempt.ReportsAtRelease < 0)
+				{
+					Attempt.ReportsAtRelease = Attempt.Proxy->Reports.Num();
+					if (Failures(Attempt.Proxy) < 1) __builtin_trap(); // never released without a word
+				}
 				if (Released && Attempt.Proxy->Reports.Num() != Attempt.ReportsAtRelease) __builtin_trap();
 			}
 			if (Link.getConnectionStatus() == QWRTTConnectionStatus::DISCONNECTING) __builtin_trap();
@@ -115,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size)
 	{
 		if (Attempt.Proxy->IsRooted()) __builtin_trap(); // the client's end releases every proxy
 	}
+	FLog::SetSink(PreviousSink);
 	QuarrowRTTComms::SetWebSocketClassForTests(nullptr);
 	CollectGarbage();
 	return 0;

@@ -10,6 +10,7 @@
 #include "QWClientPlugin.h"
 #include "QuarrowAuthentication.h"
 #include "QuarrowClient.h"
+#include "QuarrowComms.h"
 #include "QuarrowWrapper.h"
 #include "ServiceName.h"
 #include "ServiceOperation.h"
@@ -38,12 +39,152 @@ namespace
 	const int32 BeforeAuthStatus = 403;
 	const int32 BeforeAuthReason = 90600;
 	const TCHAR* const CouldNotConnect = TEXT("Could not connect at this time");
+	const TCHAR* const DisabledText = TEXT("DisableRTT Called");
 	const TCHAR* const BeforeAuthText = TEXT("EnableRTT Called before calling Authenticate Request. Disabling RTT.");
 	const TCHAR* const NoEndpointText = TEXT("No RTT endpoint with protocol ws and ssl true in the connection answer");
 
 	TSharedPtr<FJsonValue> ValueOrNull(const TSharedPtr<FJsonValue>& value)
 	{
 		return value.IsValid() ? value : TSharedPtr<FJsonValue>(MakeShared<FJsonValueNull>());
+	}
+
+	// The endpoint's "port" cut to whole numbers (443.9 is 443); 0 when it is missing, not a
+	// number, or not 1 to 65535 once cut.
+	int32 PortOf(const FJsonObject& endpoint)
+	{
+		double port = 0.0;
+		if (!endpoint.TryGetNumberField(TEXT("port"), port) || !(port >= 1.0 && port < 65536.0))
+		{
+			return 0;
+		}
+		return static_cast<int32>(port);
+	}
+
+	int32 SkipSpace(const TCHAR* chars, int32 length, int32 at)
+	{
+		while (at < length && FChar::IsWhitespace(chars[at]))
+		{
+			++at;
+		}
+		return at;
+	}
+
+	// Index just past the JSON string that opens with the quote at 'start'; the text's end when
+	// the string is not closed.
+	int32 EndOfString(const TCHAR* chars, int32 length, int32 start)
+	{
+		int32 i = start + 1;
+		while (i < length && chars[i] != TEXT('"'))
+		{
+			i += chars[i] == TEXT('\\') ? 2 : 1;
+		}
+		return i < length ? i + 1 : length;
+	}
+
+	// Index just past the JSON value that starts at 'start': a string, an object or an array with
+	// all it holds, or a bare number or word.
+	int32 EndOfValue(const TCHAR* chars, int32 length, int32 start)
+	{
+		int32 depth = 0;
+		int32 i = start;
+		while (i < length)
+		{
+			const TCHAR c = chars[i];
+			if (c == TEXT('"'))
+			{
+				i = EndOfString(chars, length, i);
+				if (depth == 0)
+				{
+					return i;
+				}
+				continue;
+			}
+			if (c == TEXT('{') || c == TEXT('['))
+			{
+				++depth;
+			}
+			else if (c == TEXT('}') || c == TEXT(']'))
+			{
+				if (depth == 0)
+				{
+					return i;
+				}
+				if (--depth == 0)
+				{
+					return i + 1;
+				}
+			}
+			else if (depth == 0 && (c == TEXT(',') || FChar::IsWhitespace(c)))
+			{
+				return i;
+			}
+			++i;
+		}
+		return length;
+	}
+
+	// The copy of a received text that the log shows. The traffic log's rule masks the string
+	// values of "sessionId" and of keys naming a password, secret, token or passcode; every
+	// member of an "auth" object is masked too, whatever its name and kind, as in the logged
+	// CONNECT. The rest, layout included, stands as received; the text need not be whole JSON.
+	FString ReceivedForLog(const FString& text)
+	{
+		const FString secretsMasked = QuarrowComms::MaskSecretsForLog(text);
+		const TCHAR* const chars = *secretsMasked;
+		const int32 length = secretsMasked.Len();
+		FString masked;
+		masked.Reserve(length);
+		int32 copied = 0;
+		int32 i = 0;
+		while (i < length)
+		{
+			if (chars[i] != TEXT('"'))
+			{
+				++i;
+				continue;
+			}
+			const int32 keyEnd = EndOfString(chars, length, i);
+			const bool isAuth = keyEnd - i == 6 && FString(4, chars + i + 1).Equals(TEXT("auth"), ESearchCase::IgnoreCase);
+			i = keyEnd;
+			if (!isAuth)
+			{
+				continue;
+			}
+			int32 j = SkipSpace(chars, length, i);
+			if (j >= length || chars[j] != TEXT(':'))
+			{
+				continue;
+			}
+			j = SkipSpace(chars, length, j + 1);
+			if (j >= length || chars[j] != TEXT('{'))
+			{
+				continue;
+			}
+			// Each member's value, whatever it holds, gives way to the mask.
+			j = SkipSpace(chars, length, j + 1);
+			while (j < length && chars[j] == TEXT('"'))
+			{
+				j = SkipSpace(chars, length, EndOfString(chars, length, j));
+				if (j >= length || chars[j] != TEXT(':'))
+				{
+					break;
+				}
+				const int32 valueStart = SkipSpace(chars, length, j + 1);
+				const int32 valueEnd = EndOfValue(chars, length, valueStart);
+				masked.Append(chars + copied, valueStart - copied);
+				masked += TEXT("\"****\"");
+				copied = valueEnd;
+				j = SkipSpace(chars, length, valueEnd);
+				if (j >= length || chars[j] != TEXT(','))
+				{
+					break;
+				}
+				j = SkipSpace(chars, length, j + 1);
+			}
+			i = j;
+		}
+		masked.Append(chars + copied, length - copied);
+		return masked;
 	}
 
 	FString LowerServiceOfLink() { return ServiceName::RTTRegistration.getValue().ToLower(); }
@@ -160,7 +301,21 @@ void QuarrowRTTComms::disableRTT()
 {
 	if (m_connectionStatus < QWRTTConnectionStatus::DISCONNECTED)
 	{
-		linkEvent(OpDisconnect, DisabledReason, TEXT("DisableRTT Called"));
+		linkEvent(OpDisconnect, DisabledReason, DisabledText);
+	}
+	else if (m_enableBeforeAuthPending)
+	{
+		// The enable that waits for a session is called off. Its node hears the disable, as a
+		// live link's node does, and is released at once: nothing else would ever report to it.
+		m_enableBeforeAuthPending = false;
+		UQWRTTProxy* const proxy = m_rttProxy;
+		reportFailure(ServiceName::RTTRegistration, ServiceOperation::Connect, LinkStatus, LinkReason,
+			UQuarrowWrapper::buildErrorJson(InnerStatus, DisabledReason, DisabledText));
+		// Unless an enable from inside the report holds it again.
+		if (m_rttProxy == proxy && !m_enableBeforeAuthPending && m_connectionStatus == QWRTTConnectionStatus::DISCONNECTED)
+		{
+			releaseProxy();
+		}
 	}
 }
 
@@ -333,9 +488,9 @@ void QuarrowRTTComms::serverCallback(ServiceName, ServiceOperation, const FStrin
 			{
 				continue;
 			}
-			// The first "ws" endpoint decides: usable only over TLS.
+			// The first "ws" endpoint decides: usable only over TLS and with a port to connect to.
 			bool ssl = false;
-			if (endpoint->TryGetBoolField(TEXT("ssl"), ssl) && ssl)
+			if (endpoint->TryGetBoolField(TEXT("ssl"), ssl) && ssl && PortOf(*endpoint) > 0)
 			{
 				m_endpoint = endpoint;
 			}
@@ -361,7 +516,7 @@ FString QuarrowRTTComms::buildUrl(bool maskValues) const
 {
 	// The endpoint rule takes only "ssl" true endpoints; the scheme still follows the endpoint.
 	FString url = FString(m_endpoint->GetBoolField(TEXT("ssl")) ? TEXT("wss://") : TEXT("ws://")) + m_endpoint->GetStringField(TEXT("host")) + TEXT(":");
-	url += FString::Printf(TEXT("%lld"), static_cast<long long>(std::trunc(m_endpoint->GetNumberField(TEXT("port")))));
+	url += FString::Printf(TEXT("%d"), PortOf(*m_endpoint));
 	url += TEXT("/?");
 	bool first = true;
 	for (const TPair<FString, TSharedPtr<FJsonValue>>& pair : m_auth->Values)
@@ -484,7 +639,7 @@ void QuarrowRTTComms::onRecv(const FString& text)
 	{
 		if (m_client->isLoggingEnabled())
 		{
-			UE_LOG(LogQuarrowComms, Log, TEXT("Failed to parse incoming JSON message: %s"), *text);
+			UE_LOG(LogQuarrowComms, Log, TEXT("Failed to parse incoming JSON message: %s"), *ReceivedForLog(text));
 		}
 		return;
 	}
@@ -499,7 +654,7 @@ void QuarrowRTTComms::onRecv(const FString& text)
 	}
 	else if (m_client->isLoggingEnabled())
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("RTT RECV:: %s"), *text);
+		UE_LOG(LogQuarrowComms, Log, TEXT("RTT RECV:: %s"), *ReceivedForLog(text));
 	}
 
 	bool serverDisconnect = false;
@@ -559,6 +714,15 @@ void QuarrowRTTComms::processRegisteredListeners(const FString& service, const F
 		{
 			(*listener)->rttCallback(jsonData);
 		}
+		// Made once: an event on its way to a listener costs no text of its own here.
+		static const FString disconnect(OpDisconnect);
+		if (operation.Equals(disconnect, ESearchCase::IgnoreCase))
+		{
+			// The server ends the link: the node hears it as it does when no listener has the
+			// service, or it would learn nothing before its release.
+			reportFailure(ServiceName::RTTRegistration, ServiceOperation::Connect, LinkStatus, LinkReason, jsonData);
+			requestTeardown();
+		}
 		return;
 	}
 	if (operation.Equals(OpConnect, ESearchCase::IgnoreCase))
@@ -610,13 +774,15 @@ void QuarrowRTTComms::registerRTTCallback(const ServiceName& serviceName, UQWBlu
 void QuarrowRTTComms::deregisterRTTCallback(const ServiceName& serviceName)
 {
 	const FString key = serviceName.getValue().ToLower();
-	if (UQWBlueprintRTTCallProxyBase* const* listener = m_rttBlueprintCallbacks.Find(key))
+	if (UQWBlueprintRTTCallProxyBase* const* found = m_rttBlueprintCallbacks.Find(key))
 	{
-		if (*listener)
-		{
-			(*listener)->RemoveFromRoot();
-		}
+		UQWBlueprintRTTCallProxyBase* const listener = *found;
 		m_rttBlueprintCallbacks.Remove(key);
+		// A listener that another service still routes to stays rooted.
+		if (listener && !m_rttBlueprintCallbacks.FindKey(listener))
+		{
+			listener->RemoveFromRoot();
+		}
 	}
 }
 

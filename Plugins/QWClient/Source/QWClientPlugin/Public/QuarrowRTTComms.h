@@ -51,7 +51,8 @@ public:
 	// Whether the link holds this proxy, to report to it and to release it in its teardown.
 	bool keepsProxy(const UQWRTTProxy* proxy) const { return proxy && m_rttProxy == proxy; }
 	// While CONNECTED or CONNECTING: reports 400/-1 (403/80300 "DisableRTT Called") and tears the
-	// link down at the next pump.
+	// link down at the next pump. While an enable waits for a session: calls it off; its proxy
+	// hears the same report and is released at once.
 	void disableRTT();
 	// The link's per-tick step, called from QuarrowClient::runCallbacks on the game thread.
 	void RunCallbacks();
@@ -62,6 +63,8 @@ public:
 	void requestClientConnection(IServerCallback* callback);
 
 	// --- Listeners by service (names stored in lower case, compared without regard to case) ----
+	// A listener may serve several services; one that is replaced or deregistered is unrooted only
+	// when no other service still routes to it.
 	void registerRTTCallback(const ServiceName& serviceName, UQWBlueprintRTTCallProxyBase* listener);
 	void deregisterRTTCallback(const ServiceName& serviceName);
 	void deregisterAllRTTCallbacks();

@@ -1,8 +1,8 @@
 // The RTT link against the local backend's RTT server over wss: enabling before and after
 // authentication, the handshake and CONNECT as the server saw them, heartbeats on the manual
-// clock, a lost heartbeat, a server DISCONNECT, a dropped connection and a disable (each reported
-// once with its error JSON), refused TLS and an answer without a usable endpoint, routing by
-// service and a fragmented push.
+// clock, a lost heartbeat, a server DISCONNECT (also one to a listened service), a dropped
+// connection and a disable (each reported once with its error JSON), refused TLS and an answer
+// without a usable endpoint, routing by service and a fragmented push.
 
 // Built with the engine's WebSockets module only.
 #if __has_include("WebSocketsModule.h")
@@ -302,6 +302,26 @@ TEST_F(RTTIntegrationTest, EachWayTheConnectionEndsIsReportedOnceWithItsErrorJso
 		ExpectTornDown(Proxy);
 		ASSERT_TRUE(Frames([&]() { return ServerConnections() == 0; }));
 	}
+}
+
+TEST_F(RTTIntegrationTest, AServerDisconnectOfAListenedServiceReachesTheListenerAndEndsTheLinkOnce)
+{
+	SignIn();
+	FProxyLog Log;
+	UQWRTTProxy* Proxy = Connect(Log);
+	URecordingRTTListener* Lobby = NewObject<URecordingRTTListener>(GetTransientPackage());
+	TArray<FString>& LobbyMessages = Lobby->Messages;
+	RTT->registerRTTLobbyCallback(Lobby);
+
+	// The server leaves its socket open: the teardown comes first, and then it sees the close.
+	ASSERT_EQ(backend().rttPush(R"({"service": "lobby", "operation": "DISCONNECT", "data": {"reason": "gone", "reasonCode": 40612}})"), 1);
+	ASSERT_TRUE(Frames([&]() { return !Log.Failures().IsEmpty(); }));
+	Settle();
+	ASSERT_EQ(LobbyMessages.Num(), 1);
+	ExpectOneFailure(Log, LobbyMessages[0]);
+	ExpectTornDown(Proxy);
+	ASSERT_TRUE(Frames([&]() { return ServerConnections() == 0; }));
+	RTT->deregisterAllRTTCallbacks();
 }
 
 TEST_F(RTTIntegrationTest, AFailedAttemptEndsDisconnectedAndTheNextOneConnects)

@@ -1,7 +1,7 @@
 // The RTT link on the manual clock (origin 2^24 s), with a scripted WebSocket behind the adapter
-// and scripted HTTP for the registration: enabling, the URL and CONNECT, heartbeats, every way the
-// link fails (each reported once, then torn down from CONNECTING or CONNECTED), routing by
-// service, and fragmented messages.
+// and scripted HTTP for the registration: enabling (and calling off an early one), the URL and
+// CONNECT, heartbeats, every way the link fails (each reported once, then torn down from
+// CONNECTING or CONNECTED), routing by service, fragmented messages and the masked receive log.
 
 #include "CommsTestSupport.h"
 #include "ConvertUtilities.h"
@@ -232,6 +232,10 @@ TEST_F(RTTLinkTest, EveryFailureOfAConnectedLinkIsReportedOnceAndTearsItDown)
 		std::function<FString()> Json;
 	};
 	const FString ServerDisconnect = TEXT(R"({"service": "rtt", "operation": "DISCONNECT", "data": {"reason": "bye", "reasonCode": 40612}})");
+	// A DISCONNECT of a service with a listener goes to the listener, and the node hears it too.
+	const FString ListenedDisconnect = TEXT(R"({"service": "lobby", "operation": "DISCONNECT", "data": {"reason": "r", "reasonCode": 1}})");
+	URecordingRTTListener* Lobby = NewObject<URecordingRTTListener>(GetTransientPackage());
+	RTT->registerRTTLobbyCallback(Lobby);
 	const FCase Cases[] = {
 		{ "lost heartbeat",
 			[this](UScriptedWebSocket&) {
@@ -246,6 +250,12 @@ TEST_F(RTTLinkTest, EveryFailureOfAConnectedLinkIsReportedOnceAndTearsItDown)
 		{ "server disconnect, then its close",
 			[&ServerDisconnect](UScriptedWebSocket& S) { S.ServerSends(ServerDisconnect); S.ServerCloses(); },
 			400, -1, [&ServerDisconnect] { return ServerDisconnect; } },
+		{ "server disconnect to a listener, then its close",
+			[&](UScriptedWebSocket& S) { S.ServerSends(ListenedDisconnect); S.ServerCloses(); },
+			400, -1, [&ListenedDisconnect] { return ListenedDisconnect; } },
+		{ "server disconnect to a listener, the pump before its close",
+			[&](UScriptedWebSocket& S) { S.ServerSends(ListenedDisconnect); },
+			400, -1, [&ListenedDisconnect] { return ListenedDisconnect; } },
 		{ "dropped connection",
 			[](UScriptedWebSocket& S) { S.ServerCloses(); },
 			400, -1, [] { return ErrorJson(90300, TEXT("Could not connect at this time")); } },
@@ -280,6 +290,8 @@ TEST_F(RTTLinkTest, EveryFailureOfAConnectedLinkIsReportedOnceAndTearsItDown)
 		EXPECT_EQ(Proxy->Reports.Num(), 2);
 		CollectGarbage();
 	}
+	EXPECT_EQ(Lobby->Messages.Num(), 2) << "each listened DISCONNECT reached the listener";
+	RTT->deregisterAllRTTCallbacks();
 }
 
 TEST_F(RTTLinkTest, AFailureWhileConnectingIsReportedOnceAndTheLinkCanBeEnabledAgain)
@@ -308,6 +320,19 @@ TEST_F(RTTLinkTest, AFailureWhileConnectingIsReportedOnceAndTheLinkCanBeEnabledA
 			400, -1, "No RTT endpoint with protocol ws and ssl true in the connection answer" },
 		{ "no endpoints",
 			[this]() { AnswerRegistration(TEXT("[]")); },
+			400, -1, "No RTT endpoint with protocol ws and ssl true in the connection answer" },
+		// A port that no integer holds, or none that a socket can use, is no endpoint either.
+		{ "port beyond every integer",
+			[this]() { AnswerRegistration(TEXT(R"([{"protocol": "ws", "ssl": true, "host": "h", "port": 1e300}])")); },
+			400, -1, "No RTT endpoint with protocol ws and ssl true in the connection answer" },
+		{ "port below zero",
+			[this]() { AnswerRegistration(TEXT(R"([{"protocol": "ws", "ssl": true, "host": "h", "port": -443}])")); },
+			400, -1, "No RTT endpoint with protocol ws and ssl true in the connection answer" },
+		{ "port above 65535",
+			[this]() { AnswerRegistration(TEXT(R"([{"protocol": "ws", "ssl": true, "host": "h", "port": 65536}])")); },
+			400, -1, "No RTT endpoint with protocol ws and ssl true in the connection answer" },
+		{ "no port",
+			[this]() { AnswerRegistration(TEXT(R"([{"protocol": "ws", "ssl": true, "host": "h"}])")); },
 			400, -1, "No RTT endpoint with protocol ws and ssl true in the connection answer" },
 		{ "TLS refused",
 			[this]() {
@@ -396,6 +421,43 @@ TEST_F(RTTLinkTest, AnEnableBeforeAuthenticationGoesAheadOrIsRefusedAtTheNextPum
 	EXPECT_TRUE(RTT->isRTTEnabled());
 }
 
+TEST_F(RTTLinkTest, ADisableOrAResetCallsOffAnEnableThatWaitsForASession)
+{
+	struct FCase
+	{
+		const char* Name;
+		std::function<void()> CallOff;
+	};
+	const FCase Cases[] = {
+		{ "disable", [this]() { RTT->disableRTT(); } },
+		{ "reset", [this]() { Client->resetCommunication(); } },
+	};
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		URecordingRTTProxy* Proxy = Enable();
+		Case.CallOff();
+		// The node hears the disable at once, as a live link's would, and is released.
+		ASSERT_EQ(Proxy->Reports.Num(), 1);
+		EXPECT_FALSE(Proxy->Reports[0].bSuccess);
+		EXPECT_EQ(Proxy->Reports[0].Status, 400);
+		EXPECT_EQ(Proxy->Reports[0].Reason, -1);
+		EXPECT_EQ(ToUtf8(Proxy->Reports[0].Json), ToUtf8(ErrorJson(80300, TEXT("DisableRTT Called"))));
+		EXPECT_FALSE(Proxy->IsRooted());
+		EXPECT_TRUE(Proxy->HasBegunDestroy());
+
+		// Signed in before the next pump: nothing goes, nothing more is heard.
+		const int32 Before = Http.Num();
+		SignIn();
+		for (int32 Frame = 0; Frame < 3; ++Frame) Client->runCallbacks();
+		EXPECT_EQ(Http.Num(), Before + 1) << "the sign-in only, no registration";
+		EXPECT_EQ(Link->getConnectionStatus(), QWRTTConnectionStatus::DISCONNECTED);
+		EXPECT_EQ(Proxy->Reports.Num(), 1);
+		Client->resetCommunication();
+		CollectGarbage();
+	}
+}
+
 TEST_F(RTTLinkTest, MessagesGoToTheListenerOfTheirServiceWholeEvenInFragments)
 {
 	SignIn();
@@ -437,7 +499,7 @@ TEST_F(RTTLinkTest, MessagesGoToTheListenerOfTheirServiceWholeEvenInFragments)
 	EXPECT_EQ(Lobby->Messages.Num(), 2);
 	PumpRTT();
 	EXPECT_EQ(Link->getConnectionStatus(), QWRTTConnectionStatus::DISCONNECTED);
-	EXPECT_EQ(Proxy->Reports.Num(), 1) << "the listener had the message; the proxy only its connection";
+	EXPECT_EQ(Proxy->Reports.Num(), 2) << "the connection, and the end of the link";
 	EXPECT_TRUE(Lobby->IsRooted()) << "registrations outlive the connection";
 
 	RTT->deregisterAllRTTCallbacks();
@@ -446,6 +508,74 @@ TEST_F(RTTLinkTest, MessagesGoToTheListenerOfTheirServiceWholeEvenInFragments)
 	Chat->RemoveFromRoot();
 	Chat->ConditionalBeginDestroy();
 	Chat2->ConditionalBeginDestroy();
+}
+
+TEST_F(RTTLinkTest, AListenerOfTwoServicesStaysRootedWhileEitherRoutesToIt)
+{
+	SignIn();
+	Connect();
+	UScriptedWebSocket* Socket = GScriptedWebSocket;
+	URecordingRTTListener* Both = NewObject<URecordingRTTListener>(GetTransientPackage());
+	RTT->registerRTTEventCallback(Both);
+	RTT->registerRTTChatCallback(Both);
+
+	RTT->deregisterRTTEventCallback();
+	EXPECT_TRUE(Both->IsRooted()) << "chat still routes to it";
+	Socket->ServerSends(TEXT(R"({"service": "chat", "operation": "INCOMING", "data": {}})"));
+	EXPECT_EQ(Both->Messages.Num(), 1);
+
+	// Replaced for chat while it listens for event again: still rooted; then for neither: not.
+	RTT->registerRTTEventCallback(Both);
+	URecordingRTTListener* Chat = NewObject<URecordingRTTListener>(GetTransientPackage());
+	RTT->registerRTTChatCallback(Chat);
+	EXPECT_TRUE(Both->IsRooted()) << "event still routes to it";
+	RTT->deregisterRTTEventCallback();
+	EXPECT_FALSE(Both->IsRooted());
+	EXPECT_FALSE(Both->HasBegunDestroy()) << "left to the collector";
+	Both->ConditionalBeginDestroy();
+	RTT->deregisterAllRTTCallbacks();
+}
+
+TEST_F(RTTLinkTest, TheReceiveLogShowsNoPasscodeSessionIdOrAuthValue)
+{
+	SignIn();
+	Client->enableLogging(true);
+	Connect();
+	UScriptedWebSocket* Socket = GScriptedWebSocket;
+	URecordingRTTListener* Lobby = NewObject<URecordingRTTListener>(GetTransientPackage());
+	RTT->registerRTTLobbyCallback(Lobby);
+	struct FCase
+	{
+		const char* Name;
+		const TCHAR* Text;
+		const TCHAR* Line;   // what the log line still shows
+	};
+	const FCase Cases[] = {
+		{ "room ready",
+			TEXT(R"({"service": "lobby", "operation": "ROOM_READY", "data": {"lobbyId": "L1", "passcode": "PASS-SECRET-3", "connectData": {"address": "10.0.0.1", "ports": {"tcp": 9000}}}})"),
+			TEXT(R"(RTT RECV:: {"service": "lobby", "operation": "ROOM_READY", "data": {"lobbyId": "L1", "passcode": "****", "connectData": {"address": "10.0.0.1", "ports": {"tcp": 9000}}}})") },
+		{ "auth members of every kind, and the session id",
+			TEXT(R"({"service":"rtt","operation":"echo","data":{"auth":{"k":"AUTH-SECRET-4","n":12345678,"o":{"x":["AUTH-SECRET-5"]}},"sessionId":"SESSION-SECRET-1","evs":"e"}})"),
+			TEXT(R"(RTT RECV:: {"service":"rtt","operation":"echo","data":{"auth":{"k":"****","n":"****","o":"****"},"sessionId":"****","evs":"e"}})") },
+		{ "a text that does not parse",
+			TEXT(R"({"service": "lobby", "operation": "ROOM_READY", "data": {"passcode": "PASS-SECRET-3", "auth": {"k": "AUTH-SECRET-4")"),
+			TEXT(R"(Failed to parse incoming JSON message: {"service": "lobby", "operation": "ROOM_READY", "data": {"passcode": "****", "auth": {"k": "****")") },
+	};
+	const TCHAR* const Secrets[] = { TEXT("PASS-SECRET-3"), TEXT("AUTH-SECRET-4"), TEXT("12345678"), TEXT("AUTH-SECRET-5"), Session };
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		FLogCapture Log;
+		Socket->ServerSends(Case.Text);
+		EXPECT_EQ(Log.Count(TEXT("LogQuarrowComms"), ELogVerbosity::Log, Case.Line), 1);
+		for (const FLogMessage& Line : Log.Lines)
+		{
+			for (const TCHAR* Secret : Secrets) EXPECT_FALSE(Line.Message.Contains(Secret)) << ToUtf8(Line.Message);
+		}
+	}
+	ASSERT_EQ(Lobby->Messages.Num(), 1);
+	EXPECT_EQ(Lobby->Messages[0], Cases[0].Text) << "the listener gets the message as it came";
+	RTT->deregisterAllRTTCallbacks();
 }
 
 TEST_F(RTTLinkTest, TheClientsEndReleasesAConnectedLink)
