@@ -401,9 +401,11 @@ class DemoProgramTest(unittest.TestCase):
         self.assertEqual(code, 1, out + err)
         self.assertRegex(out, r"FAILED at room ready: P[12]: the ROOM_READY event names no usable udp port for the relay over UDP "
                               r"\(its ports: tcp, ws\)")
-        # The client's log was on (--verbose): the passcode is in no line of either stream.
+        # The client's log was on (--verbose): the passcode is in no line of either stream, the
+        # client's own log lines (on standard error) included.
+        self.assertNoPasscode({passcode}, out)
         self.assertIn("RTT RECV", err)
-        self.assertNoPasscode({passcode}, out, err)
+        self.assertNoPasscode({passcode}, err)
 
     def test_a_wrong_secret_names_the_dispatchers_refusal(self):
         code, out, err, _ = self.demo(env={"DEMO_TEST_SECRET": "not-the-secret"})
