@@ -81,10 +81,7 @@ bool FFileHelper::LoadFileToString(FString& Result, const TCHAR* Filename, EHash
 bool FFileHelper::LoadFileToArray(TArray<uint8>& Result, const TCHAR* Filename, uint32 Flags)
 {
 	(void)Flags;
-	std::string Bytes;
-	if (!QWFilePrivate::ReadWholeFile(QWFilePrivate::ToNativePath(Filename), Bytes, static_cast<size_t>(MaxLoadSize))) return false;
-	Result = TArray<uint8>(reinterpret_cast<const uint8*>(Bytes.data()), static_cast<int32>(Bytes.size()));
-	return true;
+	return QWFilePrivate::ReadWholeFile(QWFilePrivate::ToNativePath(Filename), Result, static_cast<size_t>(MaxLoadSize));
 }
 
 bool FFileHelper::LoadFileToStringArray(TArray<FString>& Result, const TCHAR* Filename)

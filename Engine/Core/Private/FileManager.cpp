@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -112,38 +113,83 @@ namespace QWFilePrivate
 		return ::close(Fd) == 0 && bWritten;
 	}
 
+	namespace
+	{
+		// Reads the file straight into Out (a std::string or a TArray<uint8>), sized to the file
+		// first, so that no second copy of the contents is ever held.
+		template <typename FBuffer>
+		bool ReadWholeFileInto(const std::string& Path, FBuffer& Out, size_t MaxSize, void (*Resize)(FBuffer&, size_t),
+			uint8* (*DataOf)(FBuffer&))
+		{
+			const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
+			if (Fd < 0) return false;
+			struct stat Info{};
+			if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || static_cast<uint64>(Info.st_size) > MaxSize)
+			{
+				::close(Fd);
+				return false;
+			}
+			FBuffer Data;
+			size_t Size = static_cast<size_t>(Info.st_size);
+			Resize(Data, Size);
+			size_t Filled = 0;
+			bool bOk = true;
+			while (true)
+			{
+				if (Filled == Size)
+				{
+					// The whole size that fstat gave has been read: the file may still have grown
+					// since, within the limit.
+					char More[65536];
+					const ssize_t Count = ::read(Fd, More, sizeof(More));
+					if (Count < 0 && errno == EINTR) continue;
+					if (Count <= 0)
+					{
+						bOk = Count == 0;
+						break;
+					}
+					if (static_cast<size_t>(Count) > MaxSize - Size)
+					{
+						bOk = false;
+						break;
+					}
+					Size = std::min(MaxSize, std::max(Size * 2, Size + static_cast<size_t>(Count)));
+					Resize(Data, Size);
+					std::memcpy(DataOf(Data) + Filled, More, static_cast<size_t>(Count));
+					Filled += static_cast<size_t>(Count);
+					continue;
+				}
+				const ssize_t Count = ::read(Fd, DataOf(Data) + Filled, Size - Filled);
+				if (Count < 0)
+				{
+					if (errno == EINTR) continue;
+					bOk = false;
+					break;
+				}
+				if (Count == 0) break;
+				Filled += static_cast<size_t>(Count);
+			}
+			::close(Fd);
+			if (!bOk) return false;
+			if (Filled != Size) Resize(Data, Filled);
+			Out = std::move(Data);
+			return true;
+		}
+	}
+
 	bool ReadWholeFile(const std::string& Path, std::string& Out, size_t MaxSize)
 	{
-		const int Fd = ::open(Path.c_str(), O_RDONLY | O_CLOEXEC);
-		if (Fd < 0) return false;
-		struct stat Info{};
-		if (::fstat(Fd, &Info) != 0 || !S_ISREG(Info.st_mode) || static_cast<uint64>(Info.st_size) > MaxSize)
-		{
-			::close(Fd);
-			return false;
-		}
-		std::string Data;
-		Data.reserve(static_cast<size_t>(Info.st_size));
-		char Buffer[65536];
-		bool bOk = true;
-		while (true)
-		{
-			const ssize_t Count = ::read(Fd, Buffer, sizeof(Buffer));
-			if (Count < 0)
-			{
-				if (errno == EINTR) continue;
-				bOk = false;
-				break;
-			}
-			if (Count == 0) break;
-			// The file may grow while it is read; the limit still holds.
-			if (Data.size() + static_cast<size_t>(Count) > MaxSize) { bOk = false; break; }
-			Data.append(Buffer, static_cast<size_t>(Count));
-		}
-		::close(Fd);
-		if (!bOk) return false;
-		Out = std::move(Data);
-		return true;
+		return ReadWholeFileInto<std::string>(
+			Path, Out, MaxSize, [](std::string& B, size_t N) { B.resize(N); }, [](std::string& B) { return reinterpret_cast<uint8*>(B.data()); });
+	}
+
+	bool ReadWholeFile(const std::string& Path, TArray<uint8>& Out, size_t MaxSize)
+	{
+		// An array holds at most INT32_MAX elements.
+		MaxSize = std::min<size_t>(MaxSize, static_cast<size_t>(INT32_MAX));
+		return ReadWholeFileInto<TArray<uint8>>(
+			Path, Out, MaxSize, [](TArray<uint8>& B, size_t N) { B.SetNumUninitialized(static_cast<int32>(N)); },
+			[](TArray<uint8>& B) { return B.GetData(); });
 	}
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTypes.h"
+#include "Containers/Array.h"
 #include "Containers/UnrealString.h"
 
 #include <string>
@@ -22,4 +23,6 @@ namespace QWFilePrivate
 	// Reads a whole regular file. False when it is missing, unreadable or larger
 	// than MaxSize.
 	bool ReadWholeFile(const std::string& Path, std::string& Out, size_t MaxSize);
+	// The same straight into an array (no second copy of the contents).
+	bool ReadWholeFile(const std::string& Path, TArray<uint8>& Out, size_t MaxSize);
 }

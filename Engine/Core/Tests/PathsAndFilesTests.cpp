@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+#include <string>
 #include <unistd.h>
 
 using namespace QWCoreTest;
@@ -17,6 +20,18 @@ namespace
 	{
 		EXPECT_TRUE(Actual.Equals(FString(Expected), ESearchCase::CaseSensitive))
 			<< Context << ": got \"" << ToUtf8(Actual) << "\", want \"" << ToUtf8(FString(Expected)) << "\"";
+	}
+
+	// A field of /proc/self/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+	long StatusKiB(const std::string& Field)
+	{
+		std::ifstream Status("/proc/self/status");
+		std::string Line;
+		while (std::getline(Status, Line))
+		{
+			if (Line.rfind(Field + ":", 0) == 0) return std::stol(Line.substr(Field.size() + 1));
+		}
+		return -1;
 	}
 
 	TArray<FString> TemporaryLeftovers(const FString& Dir)
@@ -200,6 +215,53 @@ TEST(FileHelperTests, LinesBytesAppendAndAtomicReplace)
 	EXPECT_FALSE(FFileHelper::SaveStringToFile(FString(TEXT("x")), *(Temp / TEXT("adir"))));
 	EXPECT_TRUE(TemporaryLeftovers(Temp.Path()).IsEmpty());
 	EXPECT_TRUE(FPaths::DirectoryExists(Temp / TEXT("adir")));
+}
+
+// A whole-file load holds the contents once: the peak memory of loading a large file into an array
+// grows by about its size, not twice it (a copy through a string on the way).
+TEST(FileHelperTests, LoadingIntoAnArrayHoldsTheContentsOnce)
+{
+	FTempDir Temp;
+	ASSERT_TRUE(Temp.IsValid());
+	const FString Path = Temp / TEXT("large.bin");
+	constexpr long SizeKiB = 64 * 1024;
+	{
+		const int Fd = ::open(ToUtf8(Path).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		ASSERT_GE(Fd, 0);
+		// A sparse file: its zeros cost no memory here, only in the reader.
+		ASSERT_EQ(::ftruncate(Fd, SizeKiB * 1024 - 5), 0);
+		ASSERT_EQ(::pwrite(Fd, "tail!", 5, SizeKiB * 1024 - 5), 5);
+		::close(Fd);
+	}
+	{
+		// Writing 5 to clear_refs sets the peak (VmHWM) back to the present size (VmRSS).
+		std::ofstream ClearRefs("/proc/self/clear_refs");
+		ClearRefs << "5";
+		ClearRefs.close();
+		ASSERT_TRUE(ClearRefs.good()) << "the peak memory of this process cannot be reset";
+	}
+	const long Before = StatusKiB("VmRSS");
+	ASSERT_GT(Before, 0);
+	ASSERT_LE(StatusKiB("VmHWM"), Before + 1024);
+	{
+		TArray<uint8> Loaded;
+		ASSERT_TRUE(FFileHelper::LoadFileToArray(Loaded, *Path));
+		ASSERT_EQ(Loaded.Num(), SizeKiB * 1024);
+		EXPECT_EQ(std::string(reinterpret_cast<const char*>(&Loaded[Loaded.Num() - 5]), 5), "tail!");
+	}
+	const long Growth = StatusKiB("VmHWM") - Before;
+	EXPECT_GE(Growth, SizeKiB * 9 / 10);
+	EXPECT_LT(Growth, SizeKiB * 3 / 2) << "loading " << SizeKiB << " KiB raised the peak by " << Growth << " KiB";
+
+	// A file that holds more than its size said when it was opened (here one whose size is 0) is
+	// read to its end, as text too.
+	TArray<uint8> Status;
+	ASSERT_TRUE(FFileHelper::LoadFileToArray(Status, TEXT("/proc/self/status")));
+	EXPECT_EQ(std::string(reinterpret_cast<const char*>(Status.GetData()), 5), "Name:");
+	EXPECT_NE(std::string(reinterpret_cast<const char*>(Status.GetData()), static_cast<size_t>(Status.Num())).find("VmHWM:"), std::string::npos);
+	FString StatusText;
+	ASSERT_TRUE(FFileHelper::LoadFileToString(StatusText, TEXT("/proc/self/status")));
+	EXPECT_TRUE(StatusText.Contains(TEXT("VmHWM:")));
 }
 
 TEST(FileManagerTests, FilesAndDirectories)

@@ -331,6 +331,7 @@ void FCurlDriver::Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcod
 
 	uint64 Sent = T.BytesSent.load(std::memory_order_relaxed);
 	uint64 Received = T.BytesReceived.load(std::memory_order_relaxed);
+	int ConnectErrno = 0;
 	if (T.Easy)
 	{
 		if (Active.erase(T.Easy) > 0) curl_multi_remove_handle(Multi, T.Easy);
@@ -341,6 +342,13 @@ void FCurlDriver::Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcod
 			if (curl_easy_getinfo(T.Easy, CURLINFO_SIZE_UPLOAD_T, &Up) == CURLE_OK && Up >= 0) Sent = static_cast<uint64>(Up);
 			if (curl_easy_getinfo(T.Easy, CURLINFO_SIZE_DOWNLOAD_T, &Down) == CURLE_OK && Down >= 0) Received = static_cast<uint64>(Down);
 			curl_easy_getinfo(T.Easy, CURLINFO_RESPONSE_CODE, &R.ResponseCode);
+			// The system's own word for a failed connect ("Connection refused", "No route to
+			// host"), which libcurl's text leaves out.
+			long OsErrno = 0;
+			if (Code == CURLE_COULDNT_CONNECT && curl_easy_getinfo(T.Easy, CURLINFO_OS_ERRNO, &OsErrno) == CURLE_OK && OsErrno != 0)
+			{
+				ConnectErrno = static_cast<int>(OsErrno);
+			}
 		}
 		GiveBackHandle(T.Easy);
 		T.Easy = nullptr;
@@ -359,6 +367,7 @@ void FCurlDriver::Finish(const std::shared_ptr<FCurlTransfer>& Transfer, CURLcod
 		if (Code != CURLE_OK && R.Error.empty())
 		{
 			R.Error = T.ErrorBuffer[0] ? T.ErrorBuffer : curl_easy_strerror(Code);
+			if (ConnectErrno != 0) R.Error += std::string(" (") + std::strerror(ConnectErrno) + ")";
 		}
 	}
 

@@ -616,6 +616,25 @@ TEST_F(HttpTest, RequestsWithoutAResponseFailWithTheirReason)
 	}
 }
 
+// A refused connect says so in the request's failure log line: the system's reason, which
+// libcurl's own text ("Couldn't connect to server") leaves out.
+TEST_F(HttpTest, ARefusedConnectNamesTheRefusalInItsLogLine)
+{
+	std::vector<std::string> Lines;
+	FLog::FSink Previous = FLog::SetSink([&Lines](const FLogMessage& M) { Lines.push_back(ToUtf8(M.Message)); });
+	FOutcome Out;
+	const FHttpRequestRef Request = FHttpModule::Get().CreateRequest();
+	Request->SetURL(FString(("http://127.0.0.1:" + std::to_string(FreeLoopbackPort()) + "/x").c_str()));
+	Watch(Request, Out);
+	const bool bDone = Start(Request) && WaitFor(Out);
+	FLog::SetSink(std::move(Previous));
+	ASSERT_TRUE(bDone);
+	bool bNamed = false;
+	for (const std::string& Line : Lines) bNamed = bNamed || (Line.find("failed (ConnectionError)") != std::string::npos
+		&& Line.find("(Connection refused)") != std::string::npos);
+	EXPECT_TRUE(bNamed) << (Lines.empty() ? std::string("no log line") : Lines.back());
+}
+
 // A request the server holds stays Processing at every poll after a tick; a
 // cancel fails it at once, closes the connection and runs the completion once,
 // on a later tick, as not succeeded.

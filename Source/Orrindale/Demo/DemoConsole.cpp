@@ -7,6 +7,7 @@
 namespace
 {
 	constexpr int32 KeptLogLines = 12;
+	constexpr int32 RecentLogLines = 64;
 }
 
 FDemoConsole::FDemoConsole(bool bInVerbose, FILE* InOut)
@@ -57,8 +58,19 @@ void FDemoConsole::Write(const FString& Line)
 	std::fflush(Out);
 }
 
+FString FDemoConsole::RecentLog(const FString& Category, const FString& Part) const
+{
+	for (int32 I = Recent.Num() - 1; I >= 0; --I)
+	{
+		if (Recent[I].Category == Category && Recent[I].Message.Contains(Part)) return Recent[I].Message;
+	}
+	return FString();
+}
+
 void FDemoConsole::OnLog(const FLogMessage& Message)
 {
+	if (Recent.Num() >= RecentLogLines) Recent.RemoveAt(0);
+	Recent.Add(Message);
 	const FString Line = FString::Printf(TEXT("%s: %s: %s"), *Message.Category, ToString(Message.Verbosity), *Message.Message);
 	if (bVerbose)
 	{

@@ -26,6 +26,11 @@ public:
 
 	double Elapsed() const;
 
+	// The newest of the last log lines (of any verbosity, shown or not) of Category whose message
+	// holds Part; empty when none does. The HTTP and WebSocket modules say there why a connection
+	// failed or ended.
+	FString RecentLog(const FString& Category, const FString& Part) const;
+
 private:
 	void Write(const FString& Line);
 	void OnLog(const FLogMessage& Message);
@@ -34,5 +39,6 @@ private:
 	FILE* Out;
 	double StartSeconds;
 	TArray<FString> KeptLog;
+	TArray<FLogMessage> Recent;
 	FLog::FSink PreviousSink;
 };

@@ -1,13 +1,13 @@
 #include "DemoOptions.h"
 
-#include <cerrno>
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace
 {
+	// Below half a second a step could not even wait for one slow answer.
+	constexpr double MinTimeoutSeconds = 0.5;
 	constexpr double MaxTimeoutSeconds = 300.0;
 	constexpr int32 MaxMessages = 50;
 
@@ -16,16 +16,19 @@ namespace
 		return FString(TEXT("\"")) + FString(UTF8_TO_TCHAR(Text.c_str())) + TEXT("\"");
 	}
 
+	// Plain decimal seconds: digits, then at most one point and more digits ("10", "2.5"); no sign,
+	// blank, exponent or hexadecimal, which strtod would take.
 	bool ParseSeconds(const std::string& Text, double& Out)
 	{
-		if (Text.empty()) return false;
-		errno = 0;
-		char* End = nullptr;
-		const double Value = std::strtod(Text.c_str(), &End);
-		if (errno != 0 || End != Text.c_str() + Text.size() || !std::isfinite(Value) || Value <= 0.0 || Value > MaxTimeoutSeconds)
-		{
-			return false;
-		}
+		const size_t Point = Text.find('.');
+		const std::string Whole = Text.substr(0, Point);
+		const std::string Fraction = Point == std::string::npos ? std::string("0") : Text.substr(Point + 1);
+		auto Digits = [](const std::string& Part) {
+			return !Part.empty() && Part.size() <= 12 && Part.find_first_not_of("0123456789") == std::string::npos;
+		};
+		if (!Digits(Whole) || !Digits(Fraction)) return false;
+		const double Value = std::strtod(Text.c_str(), nullptr);
+		if (!(Value >= MinTimeoutSeconds && Value <= MaxTimeoutSeconds)) return false;
 		Out = Value;
 		return true;
 	}
@@ -87,6 +90,9 @@ FString DemoUsage()
 		"that profile), enables RTT, measures the lobby regions' pings, finds or creates a lobby and\n"
 		"gets ready; when the room is ready both connect to the relay, send each other splats\n"
 		"(reliable ordered and unreliable), the owner ends the match, and both log out.\n"
+		"The two meet only each other: the lobby they create carries a key of this run in its\n"
+		"settings, and they find it with that key as the filter, so other runs against the same\n"
+		"backend never join it.\n"
 		"Exits with 0 only when every step succeeded; otherwise it names the step that failed.\n"
 		"\n"
 		"  --server-url URL       the dispatcher URL, e.g. https://<host>/dispatcherv2\n"
@@ -94,15 +100,20 @@ FString DemoUsage()
 		"  --secret-env VARIABLE  the environment variable that holds the app secret (the secret\n"
 		"                         itself is never given on the command line)\n"
 		"  --project-dir DIR      where the players' save slots are kept (DIR/Saved/SaveGames);\n"
-		"                         default: the working directory\n"
+		"                         default: the working directory. One demo at a time uses it\n"
 		"  --transport T          the relay transport: udp (default), tcp or websocket\n"
-		"  --ca-file PEM          the authority that signed the RTT server's certificate (a local\n"
-		"                         backend's); default: the system's authorities\n"
+		"  --ca-file PEM          the authority that signed the backend's certificates, for the\n"
+		"                         dispatcher over https and the RTT server (a local backend's);\n"
+		"                         default: the system's authorities\n"
 		"  --lobby-type NAME      the lobby type both players look for (default: orrindale)\n"
 		"  --messages N           splats each player sends of each kind, 1 to 50 (default: 3)\n"
-		"  --timeout SECONDS      the longest wait for any one step, up to 300 (default: 10)\n"
+		"  --timeout SECONDS      the longest wait for any one step, 0.5 to 300 (default: 10); over\n"
+		"                         UDP the relay connection gets 2 s more, since its first CONNECT\n"
+		"                         leaves after 2 s\n"
 		"  --version V            the app version sent at sign-in (default: 1.0.0)\n"
-		"  --verbose              show the engine's and the client's log lines as they come\n"
+		"  --verbose              turn on the client's logging and show the engine's and the\n"
+		"                         client's log lines as they come (on standard error)\n"
+		"  --check-arguments      check the arguments and exit: 0 when the demo would run\n"
 		"  --help                 this text\n");
 }
 
@@ -139,10 +150,10 @@ FDemoParseResult ParseDemoOptions(int Argc, const char* const* Argv, FDemoOption
 		}
 		const FString Flag(UTF8_TO_TCHAR(Name.c_str()));
 
-		if (Name == "--verbose")
+		if (Name == "--verbose" || Name == "--check-arguments")
 		{
-			if (bHasValue) return Fail(TEXT("--verbose takes no value"));
-			Options.bVerbose = true;
+			if (bHasValue) return Fail(Flag + TEXT(" takes no value"));
+			(Name == "--verbose" ? Options.bVerbose : Options.bCheckArguments) = true;
 			continue;
 		}
 
@@ -189,7 +200,7 @@ FDemoParseResult ParseDemoOptions(int Argc, const char* const* Argv, FDemoOption
 		else if (Name == "--timeout")
 		{
 			if (!ParseSeconds(Value, Options.TimeoutSeconds))
-				return Fail(FString(TEXT("--timeout must be a number of seconds above 0 and at most 300, not ")) + Quoted(Value));
+				return Fail(FString(TEXT("--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not ")) + Quoted(Value));
 		}
 	}
 

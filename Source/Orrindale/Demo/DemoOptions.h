@@ -15,7 +15,8 @@ struct FDemoOptions
 	FString Version = TEXT("1.0.0");
 	// Where the save slots live (DIR/Saved/SaveGames); empty: the engine's default.
 	FString ProjectDir;
-	// The authority file for the RTT link's TLS peer; empty: the system's authorities.
+	// The authority file for the backend's TLS peers (the dispatcher over https and the RTT server);
+	// empty: the system's authorities.
 	FString CaFile;
 	FString LobbyType = TEXT("orrindale");
 	QWRelayConnectionType Transport = QWRelayConnectionType::UDP;
@@ -24,6 +25,8 @@ struct FDemoOptions
 	// The longest wait of any one step.
 	double TimeoutSeconds = 10.0;
 	bool bVerbose = false;
+	// Only check the arguments (what scripts/demo.sh does before it starts a backend).
+	bool bCheckArguments = false;
 };
 
 enum class EDemoParse : uint8

@@ -42,6 +42,7 @@ struct FDemoPlayer
 	int32 RelayPort = 0;
 	FString Passcode;
 	bool bDisbanded = false;
+	FString DisbandReason;
 
 	// The relay.
 	UOrrindaleDemoReceiver* ConnectEvents = nullptr;

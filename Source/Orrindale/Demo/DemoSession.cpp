@@ -10,9 +10,11 @@
 #include "DemoReceiver.h"
 #include "DemoSplat.h"
 #include "Dom/JsonObject.h"
+#include "GenericPlatform/GenericPlatformHttp.h"
 #include "JsonUtil.h"
 #include "Math/Color.h"
 #include "Misc/EngineLoop.h"
+#include "Misc/Guid.h"
 #include "Misc/Paths.h"
 #include "QWRTTConnectionType.h"
 #include "QWRelayChannel.h"
@@ -39,6 +41,11 @@ namespace
 	constexpr double UnreachableMs = 999.0;
 	// How long unreliable splats may trail the last reliable one.
 	constexpr double UnreliableGraceSeconds = 1.0;
+	// The relay link over UDP sends its first CONNECT this long after the connect: the relay
+	// step's wait is this much longer.
+	constexpr double UdpFirstConnectSeconds = 2.0;
+	// The lobby settings key that carries the run's key.
+	constexpr const TCHAR* RunKeyField = TEXT("orrindaleRun");
 
 	FPinValue Pin(UQuarrowWrapper* Wrapper) { return FPinValue(static_cast<UObject*>(Wrapper)); }
 
@@ -93,6 +100,37 @@ namespace
 		Unwrap(Event, Status, Reason, Message);
 		return Message.IsEmpty() ? FString::Printf(TEXT("%d/%d (no message)"), Status, Reason)
 								 : FString::Printf(TEXT("%d/%d \"%s\""), Status, Reason, *Message);
+	}
+
+	// " request to 127.0.0.1:8080 failed (": how the HTTP module's failure lines name the URL's
+	// host (with its port when the URL has one); empty for a URL that does not parse.
+	FString FailureLineOf(const FString& Url)
+	{
+		const TOptional<FQWUrlParts> Parts = FPlatformHttp::ParseUrl(Url);
+		if (!Parts.IsSet()) return FString();
+		FString Host = Parts->Host.Contains(TEXT(":")) ? FString::Printf(TEXT("[%s]"), *Parts->Host) : Parts->Host;
+		if (Parts->Port.IsSet()) Host += FString::Printf(TEXT(":%d"), int32(Parts->Port.GetValue()));
+		return FString::Printf(TEXT(" request to %s failed ("), *Host);
+	}
+
+	// A failed request's reason in a few words, from the text of its log line
+	// ("... failed (ConnectionError): <libcurl's text>").
+	FString CauseOf(const FString& LogLine)
+	{
+		const int32 Open = LogLine.Find(TEXT(" failed ("));
+		const int32 Colon = Open == INDEX_NONE ? INDEX_NONE : LogLine.Find(TEXT("): "), ESearchCase::CaseSensitive, ESearchDir::FromStart, Open);
+		if (Colon == INDEX_NONE) return FString();
+		const FString Text = LogLine.Mid(Colon + 3).TrimStartAndEnd();
+		auto After = [&Text](const TCHAR* Marker) {
+			const int32 At = Text.Find(Marker);
+			return At == INDEX_NONE ? FString() : Text.Mid(At + FCString::Strlen(Marker)).TrimStartAndEnd();
+		};
+		if (Text.Contains(TEXT("(Connection refused)"))) return TEXT("connection refused");
+		if (Text.StartsWith(TEXT("Could not resolve host"))) return FString(TEXT("unknown host ")) + After(TEXT("Could not resolve host:"));
+		if (Text.Contains(TEXT("no alternative certificate subject name matches")))
+			return FString(TEXT("certificate: no alternative subject name matches ")) + After(TEXT("subject name matches"));
+		if (Text.Contains(TEXT("SSL certificate problem:"))) return FString(TEXT("certificate: ")) + After(TEXT("SSL certificate problem:"));
+		return Text;
 	}
 
 	FString JoinNumbers(const TArray<int32>& Numbers)
@@ -176,6 +214,7 @@ FDemoSession::FDemoSession(const FDemoOptions& InOptions, FDemoConsole& InConsol
 	, Console(InConsole)
 {
 	for (int32 Number = 1; Number <= 2; ++Number) Players.Add(MakeUnique<FDemoPlayer>(Number));
+	RunKey = FGuid::NewGuid().ToString(EGuidFormats::DigitsLower);
 }
 
 FDemoSession::~FDemoSession()
@@ -202,6 +241,12 @@ int32 FDemoSession::Run()
 bool FDemoSession::Prepare()
 {
 	Step = TEXT("start");
+	// Both players' save slots are this run's alone while it lasts.
+	if (ProjectLock.Acquire(FPaths::ProjectSavedDir()) == FDemoProjectLock::EResult::Busy)
+	{
+		return Fail(nullptr, FString::Printf(TEXT("another demo is using this project directory (%s): wait for it to end, or give "
+			"another --project-dir"), *FPaths::ProjectDir()));
+	}
 	for (const TUniquePtr<FDemoPlayer>& P : Players)
 	{
 		FDemoPlayer& Player = *P;
@@ -216,6 +261,28 @@ bool FDemoSession::Prepare()
 		// Held as a graph's variable holds it.
 		Player.Wrapper->AddToRoot();
 
+		// A slot that is there but does not read (empty, cut short, not a save of this game) is
+		// replaced when the wrapper initialises: say so, since its profile is gone with it.
+		Player.SlotName = Player.Wrapper->getSaveSlotName();
+		bool bSlotUnreadable = false;
+		bool bSlotExists = false;
+		if (!DemoNodes::CallStaticFor<bool>(DemoNodes::GameplayStatics, TEXT("DoesSaveGameExist"), { FPinValue(Player.SlotName), FPinValue(int32(0)) },
+				bSlotExists, Error))
+		{
+			return Fail(&Player, Error);
+		}
+		if (bSlotExists)
+		{
+			UObject* Loaded = nullptr;
+			if (!DemoNodes::CallStaticFor<UObject*>(DemoNodes::GameplayStatics, TEXT("LoadGameFromSlot"),
+					{ FPinValue(Player.SlotName), FPinValue(int32(0)) }, Loaded, Error))
+			{
+				return Fail(&Player, Error);
+			}
+			bSlotUnreadable = !Cast<UQuarrowSave>(Loaded);
+			if (Loaded) Loaded->ConditionalBeginDestroy();
+		}
+
 		if (!Act(Player, DemoNodes::WrapperProxy, TEXT("Initialize"),
 				{ FPinValue(Options.ServerUrl), FPinValue(Options.Secret), FPinValue(Options.AppId), FPinValue(Options.Version) }))
 		{
@@ -224,6 +291,7 @@ bool FDemoSession::Prepare()
 		bool bInitialized = false;
 		if (!Value(Player, DemoNodes::ClientProxy, TEXT("IsInitialized"), {}, bInitialized)) return false;
 		if (!bInitialized) return Fail(&Player, TEXT("the client refused its settings (see the log lines below)"));
+		if (Options.bVerbose && !Act(Player, DemoNodes::ClientProxy, TEXT("EnableLogging"), { FPinValue(true) })) return false;
 
 		UClass* HelperClass = DemoNodes::FindClass(DemoNodes::RelayNetworkInterface);
 		if (!HelperClass) return Fail(&Player, TEXT("the game module's RelayNetworkInterface is not in this build"));
@@ -231,8 +299,6 @@ bool FDemoSession::Prepare()
 		Player.RelayHelpers->AddToRoot();
 
 		// Initialising loaded the save slot, or wrote a new one: it must exist now.
-		Player.SlotName = Player.Wrapper->getSaveSlotName();
-		bool bSlotExists = false;
 		if (!DemoNodes::CallStaticFor<bool>(DemoNodes::GameplayStatics, TEXT("DoesSaveGameExist"), { FPinValue(Player.SlotName), FPinValue(int32(0)) },
 				bSlotExists, Error))
 		{
@@ -244,9 +310,17 @@ bool FDemoSession::Prepare()
 				*Player.SlotName, *FPaths::ProjectSavedDir()));
 		}
 		if (!Value(Player, DemoNodes::WrapperProxy, TEXT("GetStoredProfileId"), {}, Player.StoredProfileId)) return false;
-		Say(Player, Player.StoredProfileId.IsEmpty()
-				? FString::Printf(TEXT("save slot \"%s\": no stored profile"), *Player.SlotName)
-				: FString::Printf(TEXT("save slot \"%s\": stored profile %s"), *Player.SlotName, *Player.StoredProfileId));
+		if (bSlotUnreadable)
+		{
+			Say(Player, FString::Printf(TEXT("save slot \"%s\" could not be read (empty, cut short or not a save of this game): it was "
+				"replaced, and a new profile is made"), *Player.SlotName));
+		}
+		else
+		{
+			Say(Player, Player.StoredProfileId.IsEmpty()
+					? FString::Printf(TEXT("save slot \"%s\": no stored profile"), *Player.SlotName)
+					: FString::Printf(TEXT("save slot \"%s\": stored profile %s"), *Player.SlotName, *Player.StoredProfileId));
+		}
 	}
 	return true;
 }
@@ -285,7 +359,7 @@ bool FDemoSession::SignIn()
 		Unwrap(*Outcome, Status, Reason, Message);
 		if (Reason == NoAnswerReason)
 		{
-			Fail(Call.Player, FString::Printf(TEXT("the backend at %s could not be reached: %s"), *Options.ServerUrl, *Describe(*Outcome)));
+			Fail(Call.Player, FString::Printf(TEXT("the backend at %s could not be reached: %s"), *Options.ServerUrl, *DescribeNoAnswer(*Outcome)));
 			return true;
 		}
 		if (Reason == 0)
@@ -479,11 +553,14 @@ bool FDemoSession::JoinLobby()
 		FDemoPlayer& Player = *P;
 		FNodeCall Call;
 		const int32 FindSeconds = static_cast<int32>(std::ceil(Options.TimeoutSeconds));
+		// The lobby the first player makes holds the run's key in its settings, and both find with
+		// it as the filter: only this run's pair meets there.
+		const FString RunOnly = FString::Printf(TEXT("{\"%s\":\"%s\"}"), RunKeyField, *RunKey);
 		if (!StartNode(Player, DemoNodes::LobbyProxy, TEXT("FindOrCreateLobbyWithPingData"),
 				{ FPinValue(Options.LobbyType), FPinValue(int32(0)), FPinValue(int32(1)),
 					FPinValue(FString(TEXT("{\"strategy\":\"ranged-absolute\",\"alignment\":\"center\",\"ranges\":[1000]}"))),
-					FPinValue(FString(TEXT("{}"))), FPinValue(FindSeconds), FPinValue(false), FPinValue(FString(TEXT("{}"))),
-					FPinValue(FString(TEXT("all"))), FPinValue(FString(TEXT("{}"))), FPinValue(TArray<FString>()) },
+					FPinValue(RunOnly), FPinValue(FindSeconds), FPinValue(false), FPinValue(FString(TEXT("{}"))),
+					FPinValue(FString(TEXT("all"))), FPinValue(RunOnly), FPinValue(TArray<FString>()) },
 				Call))
 		{
 			return false;
@@ -559,7 +636,8 @@ bool FDemoSession::ConnectRelay()
 			*DemoTransportName(Options.Transport),
 			Options.Transport == QWRelayConnectionType::UDP ? TEXT(" (its first CONNECT leaves after 2 s)") : TEXT("")));
 	}
-	if (!WaitUntil(TEXT("relay connection"), [this] { return Everyone([](const FDemoPlayer& P) { return P.bRelayConnected; }); }))
+	if (!WaitUntil(TEXT("relay connection"), [this] { return Everyone([](const FDemoPlayer& P) { return P.bRelayConnected; }); }, nullptr,
+			Options.Transport == QWRelayConnectionType::UDP ? UdpFirstConnectSeconds : 0.0))
 	{
 		return false;
 	}
@@ -694,7 +772,21 @@ bool FDemoSession::EndMatch()
 	const FString Result = FString::Printf(TEXT("{\"endedBy\":\"%s\",\"splats\":%d}"), *Owner->Label, 4 * Options.Messages);
 	if (!Act(*Owner, DemoNodes::RelayProxy, TEXT("EndMatch"), { FPinValue(Result) })) return false;
 	Say(*Owner, FString::Printf(TEXT("owns the match and ends it: %s"), *Result));
-	return WaitUntil(TEXT("END_MATCH system message"), [this] { return Everyone([](const FDemoPlayer& P) { return P.bMatchEnded; }); });
+	// The relay's END_MATCH and the lobby's DISBANDED come by two links in either order: they are
+	// said once both are in (or the lobby's wait is over), the same way on every run.
+	bHoldEndOfMatch = true;
+	const bool bEnded = WaitUntil(TEXT("END_MATCH system message"), [this] { return Everyone([](const FDemoPlayer& P) { return P.bMatchEnded; }); });
+	const EWait Disbanded = bEnded ? Wait([this] { return Everyone([](const FDemoPlayer& P) { return P.bDisbanded; }); }, Options.TimeoutSeconds)
+								   : EWait::Failed;
+	bHoldEndOfMatch = false;
+	if (!bEnded || Disbanded == EWait::Failed) return false;
+	for (const TUniquePtr<FDemoPlayer>& P : Players)
+	{
+		Say(*P, TEXT("relay: the match has ended"));
+		if (P->bDisbanded) SayDisbanded(*P);
+		else Say(*P, FString::Printf(TEXT("lobby: no DISBANDED event within %g s of the end of the match"), Options.TimeoutSeconds));
+	}
+	return true;
 }
 
 bool FDemoSession::Leave()
@@ -813,30 +905,54 @@ bool FDemoSession::WaitCalls(TArray<FNodeCall*> Calls, const TFunction<bool(cons
 		const FDemoEvent* Outcome = Call->Outcome();
 		if (Outcome->Kind == FDemoEvent::EKind::Success) continue;
 		if (AllowFailure && AllowFailure(*Call)) continue;
+		int32 Status = 0;
+		int32 Reason = 0;
+		FString Message;
+		Unwrap(*Outcome, Status, Reason, Message);
+		// It answered the sign-in, and now nothing answers.
+		if (Reason == NoAnswerReason)
+		{
+			return Fail(Call->Player, FString::Printf(TEXT("the backend at %s went away: %s got no answer: %s"), *Options.ServerUrl, *Call->Node,
+				*DescribeNoAnswer(*Outcome)));
+		}
 		return Fail(Call->Player, FString::Printf(TEXT("%s failed: %s"), *Call->Node, *Describe(*Outcome)));
 	}
 	return true;
 }
 
-bool FDemoSession::WaitUntil(const FString& What, const TFunction<bool()>& Done, const TFunction<FString()>& Describe)
+bool FDemoSession::WaitUntil(const FString& What, const TFunction<bool()>& Done, const TFunction<FString()>& Describe, double ExtraSeconds)
+{
+	const double Seconds = Options.TimeoutSeconds + ExtraSeconds;
+	switch (Wait(Done, Seconds))
+	{
+	case EWait::Done: return true;
+	case EWait::Failed: return false;
+	case EWait::TimedOut: break;
+	}
+	return Fail(nullptr, FString::Printf(TEXT("no %s within %g s"), Describe ? *Describe() : *What, Seconds));
+}
+
+FDemoSession::EWait FDemoSession::Wait(const TFunction<bool()>& Done, double Seconds)
 {
 	bool bFault = false;
 	const bool bDone = FEngineLoop::TickUntil([&] {
 		Frame();
 		for (const TUniquePtr<FDemoPlayer>& P : Players) bFault = bFault || !P->Fault.IsEmpty();
 		return bFault || bFailed || Done();
-	}, Options.TimeoutSeconds, 0.001);
-	if (bFailed) return false;
+	}, Seconds, 0.001);
+	if (bFailed) return EWait::Failed;
 	if (bFault)
 	{
 		for (const TUniquePtr<FDemoPlayer>& P : Players)
-			if (!P->Fault.IsEmpty()) return Fail(P.Get(), P->Fault);
+		{
+			if (!P->Fault.IsEmpty())
+			{
+				Fail(P.Get(), P->Fault);
+				return EWait::Failed;
+			}
+		}
 	}
-	if (!bDone)
-	{
-		return Fail(nullptr, FString::Printf(TEXT("no %s within %g s"), Describe ? *Describe() : *What, Options.TimeoutSeconds));
-	}
-	return true;
+	return bDone ? EWait::Done : EWait::TimedOut;
 }
 
 void FDemoSession::Frame()
@@ -863,7 +979,11 @@ void FDemoSession::Drain(FDemoPlayer& Player)
 		{
 			if (Event.Kind == FDemoEvent::EKind::Success) Player.bRTTConnected = true;
 			else if (!Player.bRTTDisabling && Player.Fault.IsEmpty())
-				Player.Fault = FString::Printf(TEXT("the RTT link %s: %s"), Player.bRTTConnected ? TEXT("was lost") : TEXT("could not connect"), *Describe(Event));
+			{
+				const FString Cut = Player.bRTTConnected ? BackendCut() : FString();
+				Player.Fault = !Cut.IsEmpty() ? Cut
+					: FString::Printf(TEXT("the RTT link %s: %s"), Player.bRTTConnected ? TEXT("was lost") : TEXT("could not connect"), *Describe(Event));
+			}
 		}
 	}
 	if (Player.LobbyEvents)
@@ -886,7 +1006,8 @@ void FDemoSession::Drain(FDemoPlayer& Player)
 			}
 			else if (!Player.bRelayLeaving && Player.Fault.IsEmpty())
 			{
-				Player.Fault = FString::Printf(TEXT("relay: %s"), *Event.Json);
+				const FString Cut = BackendCut();
+				Player.Fault = !Cut.IsEmpty() ? Cut : FString::Printf(TEXT("relay: %s"), *Event.Json);
 			}
 		}
 	}
@@ -931,10 +1052,30 @@ void FDemoSession::OnLobbyEvent(FDemoPlayer& Player, const FString& Json)
 		Player.RelayHost = StringField(Connect, TEXT("host"));
 		Player.Passcode = StringField(Data, TEXT("passcode"));
 		const FString Key = PortKey(Options.Transport);
-		if (Player.RelayHost.IsEmpty() || Player.Passcode.IsEmpty() || !NumberField(Ports, *Key, Port) || Port < 1 || Port > 65535)
+		// What is missing is named; the event itself is not shown, since it carries the passcode.
+		TArray<FString> Missing;
+		if (Player.RelayHost.IsEmpty()) Missing.Add(TEXT("relay host"));
+		if (!NumberField(Ports, *Key, Port) || Port < 1 || Port > 65535 || Port != std::floor(Port)) Missing.Add(Key + TEXT(" port"));
+		if (Player.Passcode.IsEmpty()) Missing.Add(TEXT("passcode"));
+		if (Missing.Num() > 0)
 		{
+			TArray<FString> Named;
+			if (Ports.IsValid())
+			{
+				for (const auto& Entry : Ports->Values) Named.Add(Entry.Key.Left(16));
+			}
+			if (Named.Num() > 8)
+			{
+				Named.SetNum(8);
+				Named.Add(TEXT("..."));
+			}
 			if (Player.Fault.IsEmpty())
-				Player.Fault = FString::Printf(TEXT("the ROOM_READY event names no relay host, %s port and passcode: %s"), *Key, *Json);
+			{
+				Player.Fault = FString::Printf(TEXT("the ROOM_READY event names no usable %s for the relay over %s (its ports: %s)"),
+					*FString::Join(Missing, TEXT(", ")), *DemoTransportName(Options.Transport),
+					Named.Num() > 0 ? *FString::Join(Named, TEXT(", ")) : TEXT("none"));
+			}
+			Player.Passcode.Empty();
 			return;
 		}
 		Player.RelayPort = static_cast<int32>(Port);
@@ -947,8 +1088,8 @@ void FDemoSession::OnLobbyEvent(FDemoPlayer& Player, const FString& Json)
 	else if (Operation == TEXT("DISBANDED"))
 	{
 		Player.bDisbanded = true;
-		const FString Reason = StringField(Data, TEXT("reason"));
-		Say(Player, FString::Printf(TEXT("lobby: disbanded%s"), Reason.IsEmpty() ? TEXT("") : *FString::Printf(TEXT(" (%s)"), *Reason)));
+		Player.DisbandReason = StringField(Data, TEXT("reason"));
+		if (!bHoldEndOfMatch) SayDisbanded(Player);
 	}
 	else if (Operation == TEXT("MEMBER_LEFT"))
 	{
@@ -983,7 +1124,7 @@ void FDemoSession::OnSystemMessage(FDemoPlayer& Player, const FString& Json)
 	else if (Op == TEXT("END_MATCH"))
 	{
 		Player.bMatchEnded = true;
-		Say(Player, TEXT("relay: the match has ended"));
+		if (!bHoldEndOfMatch) Say(Player, TEXT("relay: the match has ended"));
 	}
 	else if (Op == TEXT("DISCONNECT"))
 	{
@@ -1072,6 +1213,40 @@ bool FDemoSession::Fail(const FDemoPlayer* Player, const FString& Why)
 void FDemoSession::Say(const FDemoPlayer& Player, const FString& Text)
 {
 	Console.Say(Player.Label, Text);
+}
+
+void FDemoSession::SayDisbanded(const FDemoPlayer& Player)
+{
+	Say(Player, FString::Printf(TEXT("lobby: disbanded%s"),
+		Player.DisbandReason.IsEmpty() ? TEXT("") : *FString::Printf(TEXT(" (%s)"), *Player.DisbandReason)));
+}
+
+FString FDemoSession::UnreachableCause() const
+{
+	const FString Line = FailureLineOf(Options.ServerUrl);
+	return Line.IsEmpty() ? FString() : CauseOf(Console.RecentLog(TEXT("LogHttp"), Line));
+}
+
+FString FDemoSession::DescribeNoAnswer(const FDemoEvent& Event) const
+{
+	const FString Cause = UnreachableCause();
+	if (Cause.IsEmpty())
+	{
+		return Describe(Event) + TEXT(" (the HTTP module's reason is in its log lines: run again with --verbose)");
+	}
+	const bool bCertificate = Cause.StartsWith(TEXT("certificate:"));
+	return FString::Printf(TEXT("%s (%s)%s"), *Cause, *Describe(Event),
+		bCertificate ? TEXT("; --ca-file names the authority that signed the backend's certificate") : TEXT(""));
+}
+
+FString FDemoSession::BackendCut() const
+{
+	const FString Line = Console.RecentLog(TEXT("LogWebSockets"), TEXT(" without a closing handshake"));
+	const int32 Open = Line.Find(TEXT(" closed ("));
+	const int32 Close = Line.Find(TEXT(") without a closing handshake"), ESearchCase::CaseSensitive, ESearchDir::FromEnd);
+	if (Open == INDEX_NONE || Close == INDEX_NONE || Close <= Open) return FString();
+	const FString How = Line.Mid(Open + 9, Close - Open - 9);
+	return FString::Printf(TEXT("the backend went away: its connection was cut without a closing handshake (%s)"), *How);
 }
 
 FString FDemoSession::WhoHasProfile(const FString& ProfileId) const

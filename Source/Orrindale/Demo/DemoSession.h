@@ -3,6 +3,7 @@
 #include "CoreMinimal.h"
 #include "DemoOptions.h"
 #include "DemoPlayer.h"
+#include "DemoProjectLock.h"
 #include "Templates/Function.h"
 #include "Templates/UniquePtr.h"
 
@@ -70,8 +71,18 @@ private:
 	// names where the answer should come from.
 	bool WaitCalls(TArray<FNodeCall*> Calls, const TFunction<bool(const FNodeCall&)>& AllowFailure = nullptr, const FString& From = FString());
 	// Frames until Done holds; false with "no <What> within N s" (Describe, when given, says it
-	// at that moment) or with a listener's fault.
-	bool WaitUntil(const FString& What, const TFunction<bool()>& Done, const TFunction<FString()>& Describe = nullptr);
+	// at that moment) or with a listener's fault. The wait is the step time-out plus ExtraSeconds.
+	bool WaitUntil(const FString& What, const TFunction<bool()>& Done, const TFunction<FString()>& Describe = nullptr,
+		double ExtraSeconds = 0.0);
+	enum class EWait : uint8
+	{
+		Done,
+		// A listener's fault or a failed step (already named).
+		Failed,
+		TimedOut,
+	};
+	// Frames until Done holds, for at most Seconds; a time-out is left to the caller.
+	EWait Wait(const TFunction<bool()>& Done, double Seconds);
 	void Frame();
 	void Drain(FDemoPlayer& Player);
 	void OnLobbyEvent(FDemoPlayer& Player, const FString& Json);
@@ -91,7 +102,17 @@ private:
 
 	// Names the step that failed, for whom, and why; returns false for "return Fail(...)".
 	bool Fail(const FDemoPlayer* Player, const FString& Why);
+	// Why the dispatcher could not be reached, in a few words ("connection refused", "unknown host
+	// ...", "certificate: ..."), from the HTTP module's last failure line for its host; empty when
+	// no line says.
+	FString UnreachableCause() const;
+	// "connection refused (900/90001 "...")": the outcome of a call that got no answer, with the cause.
+	FString DescribeNoAnswer(const FDemoEvent& Event) const;
+	// How the backend went away, when the WebSocket module saw a link of it cut without a closing
+	// handshake; empty otherwise.
+	FString BackendCut() const;
 	void Say(const FDemoPlayer& Player, const FString& Text);
+	void SayDisbanded(const FDemoPlayer& Player);
 	FString WhoHasProfile(const FString& ProfileId) const;
 	FString WhoHasCx(const FString& CxId) const;
 	FDemoPlayer& Other(const FDemoPlayer& Player);
@@ -103,4 +124,10 @@ private:
 	TArray<TUniquePtr<FDemoPlayer>> Players;
 	FString Step;
 	bool bFailed = false;
+	FDemoProjectLock ProjectLock;
+	// The key of this run in the settings of the lobby it makes, and the filter it finds with: two
+	// runs against one backend never meet.
+	FString RunKey;
+	// While the end of the match is awaited, its lines are said afterwards in a fixed order.
+	bool bHoldEndOfMatch = false;
 };

@@ -6,6 +6,7 @@
 #include "DemoOptions.h"
 #include "DemoSession.h"
 #include "HAL/FileManager.h"
+#include "HttpModule.h"
 #include "Misc/Paths.h"
 #include "Modules/ModuleManager.h"
 #include "WebSocketsModule.h"
@@ -41,6 +42,10 @@ int main(int Argc, char** Argv)
 	{
 		return Refuse(FString::Printf(TEXT("--ca-file \"%s\" is not a file that can be read"), *Options.CaFile));
 	}
+	if (Options.bCheckArguments)
+	{
+		return 0;
+	}
 
 	if (!Options.ProjectDir.IsEmpty())
 	{
@@ -53,6 +58,8 @@ int main(int Argc, char** Argv)
 		FModuleManager::Get().StartupAll();
 		if (!Options.CaFile.IsEmpty())
 		{
+			// One authority for both of the backend's TLS peers: the dispatcher and the RTT server.
+			FHttpModule::Get().SetCaFilePath(Options.CaFile);
 			FWebSocketsModule::Get().SetCaFilePath(Options.CaFile);
 		}
 		{

@@ -106,14 +106,30 @@ TEST(DemoOptions, RefusalsNameTheWrongArgument)
 		{ Required, { { "DEMO_SECRET", "" } }, "the environment variable DEMO_SECRET named by --secret-env is empty" },
 		{ With({ "--colour", "red" }), Secret, "unknown argument \"--colour\" (see --help)" },
 		{ With({ "stray" }), Secret, "unknown argument \"stray\" (see --help)" },
-		{ With({ "--verbose=yes" }), Secret, "--verbose takes no value" },
 		{ With({ "--transport", "carrier-pigeon" }), Secret, "--transport must be udp, tcp or websocket, not \"carrier-pigeon\"" },
 		{ With({ "--messages", "0" }), Secret, "--messages must be a whole number from 1 to 50, not \"0\"" },
 		{ With({ "--messages", "51" }), Secret, "--messages must be a whole number from 1 to 50, not \"51\"" },
 		{ With({ "--messages", "3x" }), Secret, "--messages must be a whole number from 1 to 50, not \"3x\"" },
-		{ With({ "--timeout", "0" }), Secret, "--timeout must be a number of seconds above 0 and at most 300, not \"0\"" },
-		{ With({ "--timeout", "nan" }), Secret, "--timeout must be a number of seconds above 0 and at most 300, not \"nan\"" },
-		{ With({ "--timeout", "301" }), Secret, "--timeout must be a number of seconds above 0 and at most 300, not \"301\"" },
+		{ With({ "--verbose=yes" }), Secret, "--verbose takes no value" },
+		{ With({ "--check-arguments=1" }), Secret, "--check-arguments takes no value" },
+		{ With({ "--timeout", "0" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"0\"" },
+		{ With({ "--timeout", "0.4" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"0.4\"" },
+		{ With({ "--timeout", "nan" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"nan\"" },
+		{ With({ "--timeout", "301" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"301\"" },
+		{ With({ "--timeout", "300.5" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"300.5\"" },
+		{ With({ "--timeout", "0x10" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"0x10\"" },
+		{ With({ "--timeout", " 5" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \" 5\"" },
+		{ With({ "--timeout", "5 " }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"5 \"" },
+		{ With({ "--timeout", "1e-300" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"1e-300\"" },
+		{ With({ "--timeout", "1e1" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"1e1\"" },
+		{ With({ "--timeout", "+5" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"+5\"" },
+		{ With({ "--timeout", "-1" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"-1\"" },
+		{ With({ "--timeout", "5." }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"5.\"" },
+		{ With({ "--timeout", ".5" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \".5\"" },
+		{ With({ "--timeout", "1..2" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"1..2\"" },
+		{ With({ "--timeout", "inf" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"inf\"" },
+		{ With({ "--timeout", "10s" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"10s\"" },
+		{ With({ "--timeout", "0000000000001" }), Secret, "--timeout must be plain decimal seconds from 0.5 to 300 (such as 10 or 2.5), not \"0000000000001\"" },
 		{ { "--server-url", "127.0.0.1:8080/dispatcherv2", "--app-id", "1", "--secret-env", "DEMO_SECRET" }, Secret,
 			"--server-url must be an http:// or https:// URL, not \"127.0.0.1:8080/dispatcherv2\"" },
 	};
@@ -125,13 +141,29 @@ TEST(DemoOptions, RefusalsNameTheWrongArgument)
 	}
 }
 
+// Plain decimal seconds from half a second to five minutes; the wait of one step.
+TEST(DemoOptions, TimeOutsInPlainSeconds)
+{
+	for (const auto& [Text, Seconds] : std::vector<std::pair<const char*, double>>{
+			 { "0.5", 0.5 }, { "1", 1.0 }, { "2.5", 2.5 }, { "010", 10.0 }, { "300", 300.0 }, { "300.000", 300.0 } })
+	{
+		const FParsed Parsed = Parse(With({ "--timeout", Text }));
+		ASSERT_EQ(Parsed.Outcome, EDemoParse::Run) << Text << ": " << Parsed.Error;
+		EXPECT_DOUBLE_EQ(Parsed.Options.TimeoutSeconds, Seconds) << Text;
+	}
+	const FParsed Checked = Parse(With({ "--check-arguments" }));
+	ASSERT_EQ(Checked.Outcome, EDemoParse::Run) << Checked.Error;
+	EXPECT_TRUE(Checked.Options.bCheckArguments);
+	EXPECT_FALSE(Parse(Required).Options.bCheckArguments);
+}
+
 TEST(DemoOptions, HelpWinsOverEveryError)
 {
 	EXPECT_EQ(Parse({ "--help" }).Outcome, EDemoParse::Help);
 	EXPECT_EQ(Parse({ "--bogus", "-h" }, {}).Outcome, EDemoParse::Help);
 	const FString Usage = DemoUsage();
 	for (const char* Flag : { "--server-url", "--app-id", "--secret-env", "--project-dir", "--transport", "--ca-file", "--lobby-type", "--messages",
-			 "--timeout", "--version", "--verbose", "--help" })
+			 "--timeout", "--version", "--verbose", "--check-arguments", "--help" })
 	{
 		EXPECT_TRUE(Usage.Contains(FString(UTF8_TO_TCHAR(Flag)))) << Flag << " is not explained";
 	}

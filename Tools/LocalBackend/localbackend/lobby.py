@@ -2,8 +2,9 @@
 their ping targets, and the lobby events over RTT up to ROOM_READY, which names
 the relay server, its ports and the member's passcode.
 
-Matching is kept simple: a find joins the oldest open lobby of its type, and a
-lobby starts as soon as `membersNeeded` of its members are ready.
+Matching is kept simple: a find joins the oldest open lobby of its type whose
+settings hold every member of the find's filter, and a lobby starts as soon as
+`membersNeeded` of its members are ready.
 """
 
 import asyncio
@@ -90,6 +91,16 @@ class Lobby:
                 "region": self.region, "ownerCxId": self.owner_cx, "settings": self.settings,
                 "version": self.version, "numMembers": len(self.members),
                 "members": [m.to_json() for m in self.members]}
+
+
+def _filter(call):
+    """The find's filter: the settings a lobby must hold, key for key ({} matches every lobby)."""
+    wanted = call.data.get("filterJson")
+    return wanted if isinstance(wanted, dict) else {}
+
+
+def _matches(lobby, wanted):
+    return all(key in lobby.settings and lobby.settings[key] == value for key, value in wanted.items())
 
 
 def _int(value):
@@ -248,9 +259,10 @@ class Lobbies:
         return lobby
 
     def _find(self, call, lobby_type, profile_id):
+        wanted = _filter(call)
         return next((lob for lob in self.lobbies.values()
                      if lob.app_id == call.app.app_id and lob.type == lobby_type
-                     and self._joinable(lob, profile_id)), None)
+                     and _matches(lob, wanted) and self._joinable(lob, profile_id)), None)
 
     # --- operations -------------------------------------------------------------------
     def create_lobby(self, call, ping_data):
@@ -272,7 +284,7 @@ class Lobbies:
             else self.settings.findTimeout
         timer = asyncio.get_running_loop().call_later(min(float(timeout), 3600.0), self._find_timed_out, entry_id)
         self.finds[entry_id] = {"entryId": entry_id, "appId": call.app.app_id, "lobbyType": lobby_type,
-                                "member": member, "timer": timer}
+                                "filter": _filter(call), "member": member, "timer": timer}
         return {"entryId": entry_id, "lobbyId": None}
 
     def find_or_create(self, call, ping_data):
@@ -370,7 +382,7 @@ class Lobbies:
     def _place_finds(self, lobby):
         for find in list(self.finds.values()):
             if find["appId"] == lobby.app_id and find["lobbyType"] == lobby.type \
-                    and self._joinable(lobby, find["member"].profile_id):
+                    and _matches(lobby, find["filter"]) and self._joinable(lobby, find["member"].profile_id):
                 find["timer"].cancel()
                 del self.finds[find["entryId"]]
                 self._add(lobby, find["member"])
@@ -413,7 +425,8 @@ class Lobbies:
     # --- control views -------------------------------------------------------------
     def to_json(self):
         return {"lobbies": [lob.to_json() for lob in self.lobbies.values()],
-                "finds": [{"entryId": f["entryId"], "lobbyType": f["lobbyType"], "member": f["member"].to_json()}
+                "finds": [{"entryId": f["entryId"], "lobbyType": f["lobbyType"], "filter": f["filter"],
+                           "member": f["member"].to_json()}
                           for f in self.finds.values()]}
 
 

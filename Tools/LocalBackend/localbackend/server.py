@@ -11,6 +11,7 @@ import ipaddress
 import json
 import logging
 import os
+import shutil
 import signal
 import ssl
 import sys
@@ -141,6 +142,9 @@ def parse_args(argv):
     p.add_argument("--port-file", help="also write the ports JSON line to this file (atomically)")
     p.add_argument("--exit-on-stdin-eof", action="store_true",
                    help="stop when standard input closes (the starter went away)")
+    p.add_argument("--remove-on-exit", action="append", default=[], metavar="DIR",
+                   help="a directory (a throw-away authority's, say) removed with all it holds when the program "
+                        "ends; repeatable")
     p.add_argument("--verbose", action="store_true", help="log every request to stderr")
     args = p.parse_args(argv)
     if args.app or args.child_app:
@@ -176,7 +180,8 @@ async def run(args):
     await backend.start()
     loop = asyncio.get_running_loop()
     stop = asyncio.Event()
-    for sig in (signal.SIGTERM, signal.SIGINT):
+    # SIGHUP too: a closed terminal ends the backend as cleanly as its starter's end does.
+    for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         loop.add_signal_handler(sig, stop.set)
     if args.exit_on_stdin_eof:
         loop.add_reader(sys.stdin.fileno(), lambda: _stdin_readable(stop))
@@ -203,4 +208,7 @@ def main(argv=None):
     except (OSError, ssl.SSLError) as err:     # e.g. a port that is taken, a certificate that does not load
         print("local-backend: %s" % err, file=sys.stderr)
         return 1
+    finally:
+        for directory in args.remove_on_exit:
+            shutil.rmtree(directory, ignore_errors=True)
     return 0

@@ -62,10 +62,23 @@ class CommandLineTests(unittest.TestCase):
                                     capture_output=True, timeout=TIMEOUT)
             self.assertEqual(result.returncode, 1, result.stderr)       # a key that does not fit the certificate
 
-    def test_stops_when_its_starter_goes_away(self):
-        proc, _ = self.start("--exit-on-stdin-eof")
-        proc.stdin.close()
-        self.assertEqual(proc.wait(TIMEOUT), 0)
+    def test_stops_when_its_starter_goes_away_and_removes_what_it_was_given(self):
+        # However it ends (its starter gone, a signal, a closed terminal), the directories named by
+        # --remove-on-exit go with it.
+        for how in ("stdin", signal.SIGTERM, signal.SIGHUP):
+            with self.subTest(how=how), tempfile.TemporaryDirectory() as tmp:
+                keys = os.path.join(tmp, "tls")
+                ca, cert, key = make_authority(keys, "Local Backend Test Authority")
+                proc, _ = self.start("--exit-on-stdin-eof", "--tls-cert", cert, "--tls-key", key,
+                                     "--remove-on-exit", keys)
+                self.assertTrue(os.path.exists(key))
+                if how == "stdin":
+                    proc.stdin.close()
+                else:
+                    proc.send_signal(how)
+                self.assertEqual(proc.wait(TIMEOUT), 0)
+                self.assertFalse(os.path.exists(keys))
+                self.assertTrue(os.path.isdir(tmp))
 
     def test_refuses_a_non_loopback_host_and_bad_apps(self):
         for args in (["--host", "0.0.0.0"], ["--host", "192.168.1.1"], ["--app", "no-secret"],

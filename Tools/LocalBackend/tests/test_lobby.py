@@ -161,6 +161,28 @@ class LobbyFlows(LobbyTestCase):
         [(op, data)] = self.events(d, 1)
         self.assertEqual((op, data), ("FIND_TIMEOUT", {"entryId": entry["entryId"], "lobbyType": "rare"}))
 
+    def test_a_filter_finds_only_lobbies_whose_settings_hold_it(self):
+        # Two pairs look for the same lobby type at once, each with its own key in the settings.
+        a1, a2, b1, b2, c = (self.raw_client("filter-" + n) for n in ("a1", "a2", "b1", "b2", "c"))
+        run_a, run_b = {"run": "a", "mode": 2}, {"run": "b", "mode": 2}
+        lobby_a = self.lobby(a1, "FIND_OR_CREATE_LOBBY", self.find_data(filterJson=run_a, settings=run_a))
+        lobby_b = self.lobby(b1, "FIND_OR_CREATE_LOBBY", self.find_data(filterJson=run_b, settings=run_b))
+        self.assertTrue(lobby_a["created"] and lobby_b["created"])
+        self.assertNotEqual(lobby_a["lobbyId"], lobby_b["lobbyId"])
+        # A waiting find is placed only in a lobby that its filter matches.
+        waiting = self.lobby(b2, "FIND_LOBBY", self.find_data(filterJson={"run": "b"}))
+        self.assertEqual(waiting["lobbyId"], lobby_b["lobbyId"])
+        joined = self.lobby(a2, "FIND_OR_CREATE_LOBBY", self.find_data(filterJson={"run": "a"}, settings={"run": "a"}))
+        self.assertEqual((joined["lobbyId"], joined["created"]), (lobby_a["lobbyId"], False))
+        # A value of another type, or a key the settings lack, matches nothing; no filter matches any.
+        for wanted in ({"run": "c"}, {"mode": "2"}, {"run": "a", "extra": None}):
+            with self.subTest(filter=wanted):
+                self.assertIsNone(self.lobby(c, "FIND_LOBBY", self.find_data(filterJson=wanted, timeoutSecs=30))["lobbyId"])
+        finds = self.control("GET", "/lobby/lobbies")["finds"]
+        self.assertEqual([f["filter"] for f in finds], [{"run": "c"}, {"mode": "2"}, {"run": "a", "extra": None}])
+        self.assertIn(self.lobby(c, "FIND_LOBBY", self.find_data(filterJson=None))["lobbyId"],
+                      (lobby_a["lobbyId"], lobby_b["lobbyId"]))
+
     def test_refusals(self):
         a, b, c = (self.raw_client("refuse-" + n) for n in "abc")
         lobby_id = self.lobby(a, "CREATE_LOBBY", self.find_data())["lobbyId"]
