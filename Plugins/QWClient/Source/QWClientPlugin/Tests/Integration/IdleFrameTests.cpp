@@ -79,14 +79,17 @@ class IdleFrameTest : public QWLocalBackend::LocalBackendTest
 // zero below means something.
 TEST_F(IdleFrameTest, TheCounterSeesOperatorNewAndMallocOnEveryThread)
 {
+	// The other thread has started (what starting a thread allocates is done) before the count.
 	std::atomic<int> Step{ 0 };
 	std::thread Other([&Step] {
-		while (Step.load() != 1) std::this_thread::yield();
+		Step.store(1);
+		while (Step.load() != 2) std::this_thread::yield();
 		void* const Block = std::malloc(40);
 		Use(Block);
 		std::free(Block);
-		Step.store(2);
+		Step.store(3);
 	});
+	while (Step.load() != 1) std::this_thread::yield();
 	FAllocationCount Count;
 	void* const Block = std::malloc(24);
 	Use(Block);
@@ -94,8 +97,8 @@ TEST_F(IdleFrameTest, TheCounterSeesOperatorNewAndMallocOnEveryThread)
 	std::string* const Text = new std::string(100, 'x');
 	Use(Text);
 	delete Text; // two allocations: the object and its text
-	Step.store(1);
-	while (Step.load() != 2) std::this_thread::yield();
+	Step.store(2);
+	while (Step.load() != 3) std::this_thread::yield();
 	const uint64 Allocations = Count.Allocations();
 	Other.join();
 	EXPECT_EQ(Allocations, 4u);
@@ -175,8 +178,8 @@ namespace
 	};
 
 	// The exchanges under way: each runs from the frame that sends to the frame that reads the
-	// answer, both included. The frames between them include the one in which a transport that
-	// queues (TCP, WebSocket) writes the PING that the frame before it queued.
+	// answer, both included, and so also holds the frame in which a transport that queues (TCP,
+	// WebSocket) writes the PING that the frame before it queued.
 	struct FExchanges
 	{
 		bool bRttWaiting = false;
@@ -231,18 +234,21 @@ protected:
 };
 
 // A signed-in client with the RTT link and a relay link connected, over each relay transport, and
-// nothing sent: frames at about a thousand a second for four seconds of the real clock, in which
-// the RTT link sends a heartbeat every second, the relay link a PING every second and the request
-// pipeline a heartbeat every two seconds (its interval of one second, counted in whole seconds). The frames of those exchanges (from the
+// nothing sent: frames at about a thousand a second for five seconds of the real clock, in which
+// the RTT link sends a heartbeat every two seconds (it waits as long for the reply), the relay link
+// a PING every second and the request pipeline a heartbeat every two seconds (its interval of one
+// second, counted in whole seconds). The frames of those exchanges (from the
 // frame that sends to the frame that reads the answer, and every frame of the HTTP request) are
 // set aside; every other frame must allocate nothing.
 TEST_F(IdleFrameRealTimeTest, FramesBetweenTheLinksHeartbeatsAndPingsAllocateNothing)
 {
-	ASSERT_TRUE(backend().rttSettings("{\"heartbeatSeconds\":1}"));
+	ASSERT_TRUE(backend().rttSettings("{\"heartbeatSeconds\":2}"));
 	int32 Match = 0;
 	for (QWRelayConnectionType Type : RelayTransports())
 	{
 		SCOPED_TRACE(ToUtf8(QuarrowRelayComms::connectionTypeName(Type)));
+		// The connect callback outlives the client, whose relay link holds it.
+		FRecordingConnectCallback Connected;
 		QuarrowClient Client;
 		SignIn(Client, backend().dispatcherUrl());
 		if (HasFatalFailure()) return;
@@ -252,13 +258,12 @@ TEST_F(IdleFrameRealTimeTest, FramesBetweenTheLinksHeartbeatsAndPingsAllocateNot
 		Client.getRTTService()->enableRTT(QWRTTConnectionType::WEBSOCKET, Proxy);
 		ASSERT_TRUE(FEngineLoop::TickUntil([&]() { Client.runCallbacks(); return Client.getRTTService()->isRTTEnabled() || !Proxy->Reports.IsEmpty(); }, 10.0));
 		ASSERT_TRUE(Client.getRTTService()->isRTTEnabled());
-		ASSERT_EQ(Client.getRTTComms()->getHeartbeatSeconds(), 1.0);
+		ASSERT_EQ(Client.getRTTComms()->getHeartbeatSeconds(), 2.0);
 
 		const std::string LobbyId = "idle" + std::to_string(++Match);
 		const std::string CxId = ToUtf8(Client.getRTTComms()->getConnectionId());
 		ASSERT_NE(backend().createRelayMatch("{\"lobbyId\":\"" + LobbyId + "\",\"members\":[{\"cxId\":\"" + CxId + "\",\"passcode\":\"pass\"}]}")
 			.find(LobbyId), std::string::npos);
-		FRecordingConnectCallback Connected;
 		Client.getRelayService()->connect(Type, TEXT("127.0.0.1"), RelayPort(Type), TEXT("pass"), FString(LobbyId), &Connected);
 		ASSERT_TRUE(FEngineLoop::TickUntil([&]() { Client.runCallbacks(); return Client.getRelayService()->isConnected() || !Connected.Failures.IsEmpty(); }, 10.0));
 		ASSERT_TRUE(Client.getRelayService()->isConnected()) << backend().relayLog();
@@ -271,7 +276,7 @@ TEST_F(IdleFrameRealTimeTest, FramesBetweenTheLinksHeartbeatsAndPingsAllocateNot
 		uint64 BusyAllocations = 0;
 		int32 RestFrames = 0, RttHeartbeats = 0, RttReplies = 0, RelayPings = 0, RelayReceipts = 0;
 		FExchanges Exchanges;
-		const double End = FPlatformTime::Seconds() + 4.0;
+		const double End = FPlatformTime::Seconds() + 5.0;
 		while (FPlatformTime::Seconds() < End)
 		{
 			const FLinkState Before = FLinkState::Of(Client);
@@ -305,8 +310,8 @@ TEST_F(IdleFrameRealTimeTest, FramesBetweenTheLinksHeartbeatsAndPingsAllocateNot
 
 		EXPECT_EQ(QuietAllocations, 0u);
 		// The exchanges took place, and the frames between them are most of the run.
-		EXPECT_GE(RttHeartbeats, 3);
-		EXPECT_GE(RttReplies, 3);
+		EXPECT_GE(RttHeartbeats, 2);
+		EXPECT_GE(RttReplies, 2);
 		EXPECT_GE(RelayPings, 3);
 		EXPECT_GE(RelayReceipts, 3);
 		EXPECT_GT(RestFrames, 0);
