@@ -1,6 +1,7 @@
 // Parse and condensed write of three documents, ours side by side with two
 // references: nlohmann::ordered_json (which keeps member order, as ours does)
-// and RapidJSON's DOM (parsing numbers to full precision, as ours does).
+// and RapidJSON's DOM (parsing numbers to full precision, as ours does), the
+// latter both with its normal parse and with its in-situ parse.
 //
 // Like for like, every contender starts from and ends in UTF-8 bytes, as the
 // client's receive and send paths do: "ours" parses UTF-8 bytes into the
@@ -8,13 +9,18 @@
 // UTF-8 bytes. Two rows of ours are for information: "ours-text" reads and
 // writes an FString (no conversion at all), and "ours-text+utf8" converts the
 // whole text between UTF-8 and UTF-16 around that, as the client did before
-// it read and wrote bytes.
+// it read and wrote bytes. The in-situ parse writes its strings into the text
+// it reads, so it gets a copy of the body in a fresh writable buffer, made
+// inside the timed loop: any client can do that with a body it owns, and the
+// tree needs the buffer for as long as the tree lives.
 //
 // Contenders take turns: every benchmark runs once per round, the rounds one
 // after the other, the contenders of a document in a rotating order, so that a
-// drift of the machine's load meets them all alike. The summary takes each
-// one's median over the rounds. Throughput is counted in UTF-8 bytes of the
-// document for all, so a ratio is the inverse ratio of the times.
+// drift of the machine's load meets them all alike. A ratio is taken within
+// each round, between runs that were next to each other in time; the summary
+// gives the median of the rounds' ratios and their spread (the middle half of
+// them). Throughput is counted in UTF-8 bytes of the document for all, so a
+// ratio is the inverse ratio of the times.
 //
 // Before timing, every contender's output is checked against the others; a
 // failed check, or a benchmark that reports an error, makes the program exit
@@ -35,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -344,6 +351,34 @@ namespace
 		SetBytes(State, Doc);
 	}
 
+	// What the in-situ parse needs: the body copied into a writable, terminated buffer that lives
+	// as long as the tree.
+	struct FRapidInsitu
+	{
+		std::unique_ptr<char[]> Buffer;
+		rapidjson::Document Tree;
+	};
+
+	void RapidParseInsitu(FRapidInsitu& Out, const std::string& Utf8)
+	{
+		Out.Buffer.reset(new char[Utf8.size() + 1]);
+		std::memcpy(Out.Buffer.get(), Utf8.data(), Utf8.size());
+		Out.Buffer[Utf8.size()] = '\0';
+		Out.Tree.ParseInsitu<RapidParseFlags>(Out.Buffer.get());
+	}
+
+	void ParseRapidInsitu(benchmark::State& State, const FDocument* Doc)
+	{
+		for (auto _ : State)
+		{
+			FRapidInsitu Json;
+			RapidParseInsitu(Json, Doc->Utf8);
+			benchmark::DoNotOptimize(Json.Tree.HasParseError());
+			benchmark::DoNotOptimize(&Json.Tree);
+		}
+		SetBytes(State, Doc);
+	}
+
 	void WriteOurs(benchmark::State& State, const FDocument* Doc)
 	{
 		const TSharedRef<FJsonObject> Tree = Doc->Tree.ToSharedRef();
@@ -427,6 +462,9 @@ namespace
 		Rapid.Parse<RapidParseFlags>(WrittenText.data(), WrittenText.size());
 		Expect(!Rapid.HasParseError() && Rapid == Doc.RapidTree, "RapidJSON reads our bytes as another tree");
 		Expect(nlohmann::ordered_json::parse(RapidWrite(Doc.RapidTree)) == Doc.ReferenceTree, "RapidJSON writes another tree");
+		FRapidInsitu Insitu;
+		RapidParseInsitu(Insitu, WrittenText);
+		Expect(!Insitu.Tree.HasParseError() && Insitu.Tree == Doc.RapidTree, "RapidJSON's in-situ parse reads our bytes as another tree");
 		const TSharedPtr<FJsonObject> FromBytes = ParseBytes(Doc.Bytes);
 		Expect(FromBytes.IsValid(), "our byte reader fails");
 		if (FromBytes.IsValid())
@@ -445,14 +483,30 @@ namespace
 		const char* Name;
 		void (*Run)(benchmark::State&, const FDocument*);
 	};
-	const FContender ParseContenders[] = {
-		{"ours", ParseOurs}, {"nlohmann", ParseNlohmann}, {"rapidjson", ParseRapid}, {"ours-text", ParseOursText}, {"ours-text+utf8", ParseOursTextUtf8}};
-	const FContender WriteContenders[] = {
+	const std::vector<FContender> ParseContenders = {{"ours", ParseOurs}, {"nlohmann", ParseNlohmann}, {"rapidjson", ParseRapid},
+		{"rapidjson-insitu", ParseRapidInsitu}, {"ours-text", ParseOursText}, {"ours-text+utf8", ParseOursTextUtf8}};
+	const std::vector<FContender> WriteContenders = {
 		{"ours", WriteOurs}, {"nlohmann", WriteNlohmann}, {"rapidjson", WriteRapid}, {"ours-text", WriteOursText}, {"ours-text+utf8", WriteOursTextUtf8}};
-	constexpr int32 NumContenders = static_cast<int32>(UE_ARRAY_COUNT(ParseContenders));
 
-	// Keeps the adjusted real time of every run for the summary, under the benchmark's name
-	// without its round; remembers whether any run failed.
+	// The median and the quartiles of a set of ratios.
+	struct FSpread
+	{
+		double Median = 0.0;
+		double Low = 0.0;
+		double High = 0.0;
+		bool Valid() const { return Median > 0.0; }
+	};
+
+	double Quantile(const std::vector<double>& Sorted, double Q)
+	{
+		const double At = Q * static_cast<double>(Sorted.size() - 1);
+		const size_t Below = static_cast<size_t>(At);
+		const size_t Above = std::min(Below + 1, Sorted.size() - 1);
+		return Sorted[Below] + (Sorted[Above] - Sorted[Below]) * (At - static_cast<double>(Below));
+	}
+
+	// Keeps the adjusted real time of every run for the summary, by the benchmark's name without
+	// its round and by round; remembers whether any run failed.
 	class FSummaryReporter : public benchmark::ConsoleReporter
 	{
 	public:
@@ -467,27 +521,47 @@ namespace
 				}
 				if (R.run_type != Run::RT_Iteration) continue;
 				std::string Name = R.benchmark_name();
-				const size_t Round = Name.find("/round:");
-				if (Round != std::string::npos) Name.erase(Round);
-				Times[Name].push_back(R.GetAdjustedRealTime());
+				const size_t At = Name.find("/round:");
+				if (At == std::string::npos) continue;
+				const int Round = std::atoi(Name.c_str() + At + 7);
+				Name.erase(At);
+				Times[Name][Round] = R.GetAdjustedRealTime();
 			}
 			ConsoleReporter::ReportRuns(Runs);
 		}
 
-		// The median over the rounds of one benchmark.
+		// The median over the rounds of one benchmark's time.
 		double Time(const std::string& Name) const
 		{
 			const auto It = Times.find(Name);
 			if (It == Times.end() || It->second.empty()) return 0.0;
-			std::vector<double> Sorted = It->second;
+			std::vector<double> Sorted;
+			for (const auto& Entry : It->second) Sorted.push_back(Entry.second);
 			std::sort(Sorted.begin(), Sorted.end());
-			return Sorted[Sorted.size() / 2];
+			return Quantile(Sorted, 0.5);
+		}
+
+		// Over the rounds that ran both: Numerator's time over Denominator's time, round by round.
+		FSpread Ratio(const std::string& Numerator, const std::string& Denominator) const
+		{
+			const auto Top = Times.find(Numerator);
+			const auto Bottom = Times.find(Denominator);
+			if (Top == Times.end() || Bottom == Times.end()) return {};
+			std::vector<double> Ratios;
+			for (const auto& Entry : Top->second)
+			{
+				const auto Other = Bottom->second.find(Entry.first);
+				if (Other != Bottom->second.end() && Other->second > 0.0) Ratios.push_back(Entry.second / Other->second);
+			}
+			if (Ratios.empty()) return {};
+			std::sort(Ratios.begin(), Ratios.end());
+			return { Quantile(Ratios, 0.5), Quantile(Ratios, 0.25), Quantile(Ratios, 0.75) };
 		}
 
 		bool bFailed = false;
 
 	private:
-		std::map<std::string, std::vector<double>> Times;
+		std::map<std::string, std::map<int, double>> Times;
 	};
 
 	// Takes "--rounds=N" and "--round_time=S" out of the arguments.
@@ -504,10 +578,21 @@ namespace
 	}
 }
 
+// One cell of the summary: the median of the per-round ratios and the range of their middle half.
+static std::string Cell(const FSpread& Spread)
+{
+	if (!Spread.Valid()) return "-";
+	char Text[64];
+	std::snprintf(Text, sizeof(Text), "%.2f [%.2f-%.2f]", Spread.Median, Spread.Low, Spread.High);
+	return Text;
+}
+
 int main(int argc, char** argv)
 {
-	int32 Rounds = 5;
-	double RoundTime = 0.1;
+	// Many short rounds: the median of the per-round ratios then moves by a few per cent from one
+	// run to the next on a busy machine, where a few long rounds move it by fifteen.
+	int32 Rounds = 101;
+	double RoundTime = 0.03;
 	TakeOwnFlags(argc, argv, Rounds, RoundTime);
 
 	bool bChecked = true;
@@ -520,10 +605,11 @@ int main(int argc, char** argv)
 		{
 			for (const char* Op : {"Parse", "Write"})
 			{
-				const FContender* Contenders = std::strcmp(Op, "Parse") == 0 ? ParseContenders : WriteContenders;
-				for (int32 Turn = 0; Turn < NumContenders; ++Turn)
+				const std::vector<FContender>& Contenders = std::strcmp(Op, "Parse") == 0 ? ParseContenders : WriteContenders;
+				const size_t Count = Contenders.size();
+				for (size_t Turn = 0; Turn < Count; ++Turn)
 				{
-					const FContender& C = Contenders[(Round + Turn) % NumContenders];
+					const FContender& C = Contenders[(static_cast<size_t>(Round) + Turn) % Count];
 					const std::string Name = std::string(Op) + "/" + Doc.Name + "/" + C.Name + "/round:" + std::to_string(Round + 1);
 					benchmark::RegisterBenchmark(Name.c_str(), C.Run, &Doc)->MinTime(RoundTime);
 				}
@@ -535,24 +621,42 @@ int main(int argc, char** argv)
 	FSummaryReporter Reporter;
 	benchmark::RunSpecifiedBenchmarks(&Reporter);
 
-	std::printf("\nThroughput ratios, medians of %d rounds; from UTF-8 bytes to the tree (Parse) and back (Write), for every contender.\n", Rounds);
-	std::printf("ours = the client's paths (UTF-8 bytes in and out); ours-text = FString in and out (no conversion), ours-text+utf8 = converting the whole text around it.\n");
-	std::printf("%-16s %8s %-6s %10s %10s %10s | %13s %14s | %16s %16s\n", "document", "bytes", "op", "ours", "nlohmann", "rapidjson",
-		"ours/nlohmann", "ours/rapidjson", "text/nlohmann", "text+utf8/nlohm.");
+	std::printf("\nThroughput of ours over each contender's: the median of %d rounds' ratios [the middle half of them], from UTF-8 bytes\n", Rounds);
+	std::printf("to the tree (Parse) and back (Write). rapidjson-insitu copies the body into a fresh buffer and parses it in place.\n");
+	std::printf("text = ours from and to an FString (no conversion, for information), text+utf8 = converting the whole text around it.\n");
+	std::printf("%-14s %7s %-5s %9s | %-18s %-18s %-18s | %-18s %-18s\n", "document", "bytes", "op", "ours", "ours/nlohmann",
+		"ours/rapidjson", "ours/rapid-insitu", "text/nlohmann", "text+utf8/nlohmann");
 	for (const FDocument& Doc : Documents())
 	{
 		for (const char* Op : {"Parse", "Write"})
 		{
 			const std::string Base = std::string(Op) + "/" + Doc.Name + "/";
 			const double Ours = Reporter.Time(Base + "ours");
-			const double Nlohmann = Reporter.Time(Base + "nlohmann");
-			const double Rapid = Reporter.Time(Base + "rapidjson");
-			const double Text = Reporter.Time(Base + "ours-text");
-			const double TextUtf8 = Reporter.Time(Base + "ours-text+utf8");
-			if (Ours <= 0.0 || Nlohmann <= 0.0 || Rapid <= 0.0) continue;
-			std::printf("%-16s %8zu %-6s %8.1fus %8.1fus %8.1fus | %13.2f %14.2f | %16.2f %16.2f\n", Doc.Name, Doc.Utf8.size(), Op,
-				Ours / 1000.0, Nlohmann / 1000.0, Rapid / 1000.0, Nlohmann / Ours, Rapid / Ours,
-				Text > 0.0 ? Nlohmann / Text : 0.0, TextUtf8 > 0.0 ? Nlohmann / TextUtf8 : 0.0);
+			if (Ours <= 0.0) continue;
+			std::printf("%-14s %7zu %-5s %7.1fus | %-18s %-18s %-18s | %-18s %-18s\n", Doc.Name, Doc.Utf8.size(), Op, Ours / 1000.0,
+				Cell(Reporter.Ratio(Base + "nlohmann", Base + "ours")).c_str(), Cell(Reporter.Ratio(Base + "rapidjson", Base + "ours")).c_str(),
+				Cell(Reporter.Ratio(Base + "rapidjson-insitu", Base + "ours")).c_str(),
+				Cell(Reporter.Ratio(Base + "nlohmann", Base + "ours-text")).c_str(),
+				Cell(Reporter.Ratio(Base + "nlohmann", Base + "ours-text+utf8")).c_str());
+		}
+	}
+	// The same medians as ranges over the three documents.
+	std::printf("\nOver the documents (medians of per-round ratios):\n");
+	for (const char* Op : {"Parse", "Write"})
+	{
+		for (const char* Other : {"nlohmann", "rapidjson", "rapidjson-insitu"})
+		{
+			double Low = 0.0;
+			double High = 0.0;
+			for (const FDocument& Doc : Documents())
+			{
+				const std::string Base = std::string(Op) + "/" + Doc.Name + "/";
+				const FSpread Spread = Reporter.Ratio(Base + Other, Base + "ours");
+				if (!Spread.Valid()) continue;
+				Low = Low == 0.0 ? Spread.Median : std::min(Low, Spread.Median);
+				High = std::max(High, Spread.Median);
+			}
+			if (High > 0.0) std::printf("  %-5s ours/%-16s %.2f-%.2f\n", Op, Other, Low, High);
 		}
 	}
 	benchmark::Shutdown();

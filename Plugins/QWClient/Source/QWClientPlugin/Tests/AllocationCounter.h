@@ -1,14 +1,15 @@
 #pragma once
 
-// Counts the heap allocations that one thread makes while an FAllocationCount lives on it: every
-// operator new and every malloc, calloc, realloc, aligned_alloc, posix_memalign and memalign,
-// also those made inside libraries (libcurl, OpenSSL, the standard library).
+// Counts the heap allocations that the whole process makes while an FAllocationCount lives: every
+// operator new and every malloc, calloc, realloc, aligned_alloc, posix_memalign and memalign, on
+// every thread, also those made inside libraries (libcurl, OpenSSL, the standard library).
 //
 // Include this header in exactly one source file of a program: it replaces the program's
 // allocation functions with ones that count and then hand over to the C library's allocator.
-// Under AddressSanitizer, which has an allocator of its own, it installs the sanitizer's
-// allocation hook instead, which sees every allocation.
+// Under AddressSanitizer, which has an allocator of its own that cannot be replaced, it installs
+// the sanitizer's allocation hook instead, which sees every allocation of every thread too.
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -16,32 +17,24 @@
 
 namespace QWAllocationCounting
 {
-	// Per thread, so that other threads (a server in the same process, say) do not count.
-	inline thread_local bool GCounting = false;
-	inline thread_local std::uint64_t GAllocations = 0;
+	// One counter for the process, always counting: a count is the difference between two
+	// readings, so counts may nest and overlap, and no thread's allocation is missed.
+	inline std::atomic<std::uint64_t> GAllocations{ 0 };
 
-	inline void Note()
-	{
-		if (GCounting) ++GAllocations;
-	}
+	inline void Note() { GAllocations.fetch_add(1, std::memory_order_relaxed); }
 }
 
-// Counts from its construction to its destruction, on the thread that made it.
+// Counts the allocations of every thread from its construction on.
 class FAllocationCount
 {
 public:
-	FAllocationCount() : bWasCounting(QWAllocationCounting::GCounting), Start(QWAllocationCounting::GAllocations)
-	{
-		QWAllocationCounting::GCounting = true;
-	}
-	~FAllocationCount() { QWAllocationCounting::GCounting = bWasCounting; }
+	FAllocationCount() : Start(QWAllocationCounting::GAllocations.load(std::memory_order_acquire)) {}
 	FAllocationCount(const FAllocationCount&) = delete;
 	FAllocationCount& operator=(const FAllocationCount&) = delete;
 
-	std::uint64_t Allocations() const { return QWAllocationCounting::GAllocations - Start; }
+	std::uint64_t Allocations() const { return QWAllocationCounting::GAllocations.load(std::memory_order_acquire) - Start; }
 
 private:
-	bool bWasCounting;
 	std::uint64_t Start;
 };
 

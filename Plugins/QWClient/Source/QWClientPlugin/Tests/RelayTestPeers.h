@@ -191,6 +191,9 @@ public:
 		return N;
 	}
 	uint64 ResendCount() const { return Comms.m_resendCount; }
+	// When the last PING went out and the last bytes came in, on the platform clock.
+	double LastPingTime() const { return Comms.m_lastPingTime; }
+	double LastRecvTime() const { return Comms.m_lastRecvTime; }
 	int32 EventsMade() const { return Comms.m_eventPool.all.Num(); }
 	int32 EventsFree() const { return Comms.m_eventPool.free.Num(); }
 	int32 PacketsMade() const { return Comms.m_packetPool.all.Num(); }
