@@ -5,8 +5,10 @@
 #include "LocalBackendFixture.h"
 #include "Misc/EngineLoop.h"
 #include "RelayTestSupport.h"
+#include "RelayWebSocket.h"
 
 #include <string>
+#include <vector>
 
 class FRelayMember : public FRelayTestClient
 {
@@ -51,4 +53,25 @@ inline std::string MakeTwoMemberMatch(const std::string& LobbyId, const FRelayMe
 	auto Utf8 = [](const FString& S) { return std::string(TCHAR_TO_UTF8(*S)); };
 	return "{\"lobbyId\":\"" + LobbyId + "\",\"members\":[{\"cxId\":\"" + Utf8(A.CxId) + "\",\"passcode\":\"" + Utf8(A.Passcode)
 		+ "\"},{\"cxId\":\"" + Utf8(B.CxId) + "\",\"passcode\":\"" + Utf8(B.Passcode) + "\"}]}";
+}
+
+// The backend's relay port for a transport.
+inline int RelayPortOf(const QWLocalBackend::LocalBackend& Backend, QWRelayConnectionType Type)
+{
+	switch (Type)
+	{
+	case QWRelayConnectionType::TCP: return Backend.relayTcpPort();
+	case QWRelayConnectionType::UDP: return Backend.relayUdpPort();
+	default: return Backend.relayWsPort();
+	}
+}
+
+// The transports the build has: WebSocket once the engine's WebSockets module is part of it.
+inline std::vector<QWRelayConnectionType> RelayTransports()
+{
+	std::vector<QWRelayConnectionType> Types = { QWRelayConnectionType::TCP, QWRelayConnectionType::UDP };
+#if QW_HAS_RELAY_WEBSOCKET
+	Types.push_back(QWRelayConnectionType::WEBSOCKET);
+#endif
+	return Types;
 }

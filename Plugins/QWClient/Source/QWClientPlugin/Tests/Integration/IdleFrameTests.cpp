@@ -25,6 +25,7 @@
 #include "QuarrowRTT.h"
 #include "QuarrowRTTComms.h"
 #include "RTTTestDoubles.h"
+#include "RelayBackendSupport.h"
 #include "RelayTestPeers.h"
 #include "RelayWebSocket.h"
 #include "UObject/Package.h"
@@ -197,15 +198,6 @@ namespace
 			return bBusy;
 		}
 	};
-
-	std::vector<QWRelayConnectionType> RelayTransports()
-	{
-		std::vector<QWRelayConnectionType> Types = { QWRelayConnectionType::UDP, QWRelayConnectionType::TCP };
-#if QW_HAS_RELAY_WEBSOCKET
-		Types.push_back(QWRelayConnectionType::WEBSOCKET);
-#endif
-		return Types;
-	}
 }
 
 class IdleFrameRealTimeTest : public QWLocalBackend::LocalBackendTlsTest
@@ -222,15 +214,7 @@ protected:
 		CollectGarbage();
 	}
 
-	int RelayPort(QWRelayConnectionType Type) const
-	{
-		switch (Type)
-		{
-		case QWRelayConnectionType::TCP: return backend().relayTcpPort();
-		case QWRelayConnectionType::UDP: return backend().relayUdpPort();
-		default: return backend().relayWsPort();
-		}
-	}
+	int RelayPort(QWRelayConnectionType Type) const { return RelayPortOf(backend(), Type); }
 };
 
 // A signed-in client with the RTT link and a relay link connected, over each relay transport, and

@@ -30,15 +30,7 @@ namespace
 			CollectGarbage();
 		}
 
-		int PortOf(QWRelayConnectionType Type) const
-		{
-			switch (Type)
-			{
-			case QWRelayConnectionType::TCP: return backend().relayTcpPort();
-			case QWRelayConnectionType::UDP: return backend().relayUdpPort();
-			default: return backend().relayWsPort();
-			}
-		}
+		int PortOf(QWRelayConnectionType Type) const { return RelayPortOf(backend(), Type); }
 
 		void ConnectBoth(QWRelayConnectionType Type)
 		{
@@ -52,16 +44,6 @@ namespace
 		std::unique_ptr<FRelayMember> B;
 	};
 
-	// The transports the build has: WebSocket once the engine's WebSockets module is part of it.
-	std::vector<QWRelayConnectionType> Transports()
-	{
-		std::vector<QWRelayConnectionType> Types = { QWRelayConnectionType::TCP, QWRelayConnectionType::UDP };
-#if QW_HAS_RELAY_WEBSOCKET
-		Types.push_back(QWRelayConnectionType::WEBSOCKET);
-#endif
-		return Types;
-	}
-
 	// The stream transports: what the server can write as it likes.
 	std::vector<QWRelayConnectionType> StreamTransports()
 	{
@@ -74,7 +56,7 @@ namespace
 
 	TEST_F(RelayIntegrationTest, ConnectExchangeAndPingOverEachTransport)
 	{
-		for (const QWRelayConnectionType Type : Transports())
+		for (const QWRelayConnectionType Type : RelayTransports())
 		{
 			SCOPED_TRACE(TCHAR_TO_UTF8(*QuarrowRelayComms::connectionTypeName(Type)));
 			backend().createRelayMatch(MakeTwoMemberMatch("lobbyR", *A, *B));
