@@ -55,6 +55,26 @@ namespace
 		return call.getService() == ServiceName::AuthenticateV2 && call.getOperation() == ServiceOperation::Authenticate;
 	}
 
+	bool IsAuthenticateOperation(const ServerCall& call)
+	{
+		return call.getOperation() == ServiceOperation::Authenticate;
+	}
+
+	// The calls that may be sent before a session exists: while one is queued, the next bundle
+	// goes out (whatever else it holds).
+	bool IsSessionlessCall(const ServerCall& call)
+	{
+		const ServiceOperation& operation = call.getOperation();
+		return operation == ServiceOperation::Authenticate || operation == ServiceOperation::ResetEmailPassword
+			|| operation == ServiceOperation::ResetEmailPasswordAdvanced || operation == ServiceOperation::GetServerVersion;
+	}
+
+	// The calls at which bundling's look for an authenticate call, from the oldest call on, stops.
+	bool IsQueueStop(const ServerCall& call)
+	{
+		return IsAuthenticateOperation(call) || call.isEndOfMessageBundle();
+	}
+
 	bool IsHeartbeatCall(const ServerCall& call)
 	{
 		return call.getService() == ServiceName::HeartBeat && call.getOperation() == ServiceOperation::Read;
@@ -282,16 +302,69 @@ void QuarrowComms::AddToQueue(const FServerCallRef& call)
 		UE_LOG(LogQuarrowComms, Error, TEXT("Attempted to send request but client is not initialized!"));
 	}
 	FScopeLock lock(&m_queueLock);
-	m_messageQueue.AddHead(call);
+	LinkNewest(call);
 }
 
 void QuarrowComms::InsertEndOfMessageBundleMarker()
 {
 	FScopeLock lock(&m_queueLock);
-	if (m_messageQueue.Num() > 0)
+	FQueueNode* newest = m_messageQueue.GetHead();
+	if (!newest)
 	{
-		m_messageQueue.GetHead()->GetValue()->setEndOfMessageBundle(true);
+		return;
 	}
+	newest->GetValue()->setEndOfMessageBundle(true);
+	// The newest call is a stop already when it is the newest stop.
+	if (!m_queueStops.GetHead() || m_queueStops.GetHead()->GetValue() != newest)
+	{
+		m_queueStops.AddHead(newest);
+	}
+}
+
+void QuarrowComms::LinkNewest(const FServerCallRef& call)
+{
+	m_messageQueue.AddHead(call);
+	if (IsQueueStop(*call))
+	{
+		m_queueStops.AddHead(m_messageQueue.GetHead());
+	}
+	m_queuedSessionlessCalls += IsSessionlessCall(*call) ? 1 : 0;
+}
+
+void QuarrowComms::LinkOldest(const FServerCallRef& call)
+{
+	m_messageQueue.AddTail(call);
+	if (IsQueueStop(*call))
+	{
+		m_queueStops.AddTail(m_messageQueue.GetTail());
+	}
+	m_queuedSessionlessCalls += IsSessionlessCall(*call) ? 1 : 0;
+}
+
+QuarrowComms::FServerCallRef QuarrowComms::UnlinkOldest()
+{
+	FQueueNode* oldest = m_messageQueue.GetTail();
+	const FServerCallRef call = oldest->GetValue();
+	// When the oldest call is a stop, it is the oldest one.
+	if (m_queueStops.GetTail() && m_queueStops.GetTail()->GetValue() == oldest)
+	{
+		m_queueStops.RemoveNode(m_queueStops.GetTail());
+	}
+	m_queuedSessionlessCalls -= IsSessionlessCall(*call) ? 1 : 0;
+	m_messageQueue.RemoveNode(oldest);
+	return call;
+}
+
+void QuarrowComms::EmptyQueue()
+{
+	m_messageQueue.Empty();
+	m_queueStops.Empty();
+	m_queuedSessionlessCalls = 0;
+}
+
+bool QuarrowComms::HasQueuedSessionlessCall() const
+{
+	return m_queuedSessionlessCalls > 0;
 }
 
 void QuarrowComms::SetPacketTimeouts(const TArray<int32>& timeouts)
@@ -545,7 +618,7 @@ void QuarrowComms::FlushCachedMessages(bool sendApiErrorCallbacks)
 	m_activePacket.Reset();
 	{
 		FScopeLock lock(&m_queueLock);
-		m_messageQueue.Empty();
+		EmptyQueue();
 	}
 	// Every call is gone, a re-authentication's authenticate call among them.
 	DeletePendingReconnects();
@@ -555,7 +628,7 @@ void QuarrowComms::ResetCommunication()
 {
 	{
 		FScopeLock lock(&m_queueLock);
-		m_messageQueue.Empty();
+		EmptyQueue();
 	}
 	m_isAuthenticated = false;
 	m_sessionId.Empty();
@@ -592,16 +665,7 @@ void QuarrowComms::CreateAndSendNextRequestBundle()
 	if (!m_isAuthenticated)
 	{
 		FScopeLock lock(&m_queueLock);
-		for (auto* node = m_messageQueue.GetHead(); node; node = node->GetNextNode())
-		{
-			const ServiceOperation& operation = node->GetValue()->getOperation();
-			if (operation == ServiceOperation::Authenticate || operation == ServiceOperation::ResetEmailPassword
-				|| operation == ServiceOperation::ResetEmailPasswordAdvanced || operation == ServiceOperation::GetServerVersion)
-			{
-				isGateOpen = true;
-				break;
-			}
-		}
+		isGateOpen = HasQueuedSessionlessCall();
 	}
 
 	if (m_isKillSwitchEngaged)
@@ -627,32 +691,28 @@ QuarrowComms::FPacketRef QuarrowComms::BuildPacket()
 	FScopeLock lock(&m_queueLock);
 
 	// An authenticate call goes first and alone, unless an older call that ends its packet still
-	// waits. The tail of the queue is its oldest call.
-	for (auto* node = m_messageQueue.GetTail(); node; node = node->GetPrevNode())
+	// waits: the oldest stop decides. The tail of the queue is its oldest call.
+	if (TDoubleLinkedList<FQueueNode*>::TDoubleLinkedListNode* oldestStop = m_queueStops.GetTail())
 	{
+		FQueueNode* node = oldestStop->GetValue();
 		const FServerCallRef call = node->GetValue();
-		if (call->getOperation() == ServiceOperation::Authenticate)
+		if (IsAuthenticateOperation(*call))
 		{
 			call->setEndOfMessageBundle(true);
 			if (node != m_messageQueue.GetTail())
 			{
+				// Still the oldest stop, now at the oldest place.
 				m_messageQueue.RemoveNode(node);
 				m_messageQueue.AddTail(call);
+				oldestStop->GetValue() = m_messageQueue.GetTail();
 			}
-			break;
-		}
-		if (call->isEndOfMessageBundle())
-		{
-			break;
 		}
 	}
 
 	FPacketRef packet = MakeShared<FPacket, ESPMode::ThreadSafe>();
 	while (m_messageQueue.Num() > 0 && packet->Num() < m_maxBundleMessages)
 	{
-		auto* oldest = m_messageQueue.GetTail();
-		const FServerCallRef call = oldest->GetValue();
-		m_messageQueue.RemoveNode(oldest);
+		const FServerCallRef call = UnlinkOldest();
 		packet->Add(call);
 		if (call->isEndOfMessageBundle())
 		{
@@ -1411,7 +1471,7 @@ void QuarrowComms::RequeueAtFront(const FPacket& packet, int32 firstIndex)
 			UE_LOG(LogQuarrowComms, Error, TEXT("Attempted to send request but client is not initialized!"));
 		}
 		FScopeLock lock(&m_queueLock);
-		m_messageQueue.AddTail(packet[index]);
+		LinkOldest(packet[index]);
 	}
 }
 

@@ -116,6 +116,15 @@ private:
 	friend class AuthReconnectCallback;
 	friend class FQuarrowCommsTestPeer;
 
+	// The queue, with its bookkeeping of the calls that bundling looks for. Callers hold
+	// m_queueLock.
+	using FQueueNode = TDoubleLinkedList<FServerCallRef>::TDoubleLinkedListNode;
+	void LinkNewest(const FServerCallRef& call);
+	void LinkOldest(const FServerCallRef& call);
+	FServerCallRef UnlinkOldest();
+	void EmptyQueue();
+	bool HasQueuedSessionlessCall() const;
+
 	// Bundling and sending.
 	void CreateAndSendNextRequestBundle();
 	FPacketRef BuildPacket();
@@ -185,6 +194,14 @@ private:
 	int32 m_uploadLowTransferRateThreshold = 50;
 	int32 m_uploadOverallTimeout = 120;
 	TDoubleLinkedList<FServerCallRef> m_messageQueue;
+	// The queued calls at which bundling's look for an authenticate call stops: every queued
+	// authenticate call and every queued call that ends its packet, in queue order (head the
+	// newest). A packet is built from its oldest entry, without visiting the calls in between, so
+	// its cost does not grow with the queue. A call's end-of-bundle flag counts as it is when the
+	// call is queued or marked by InsertEndOfMessageBundleMarker.
+	TDoubleLinkedList<FQueueNode*> m_queueStops;
+	// How many queued calls may be sent without a session (they open the gate before one exists).
+	int32 m_queuedSessionlessCalls = 0;
 	TArray<TSharedRef<QWFileUploader, ESPMode::ThreadSafe>> m_fileUploads;
 	mutable FCriticalSection m_queueLock;
 	double m_packetSendTime = 0.0;
