@@ -103,6 +103,22 @@ namespace
 		return UQuarrowWrapper::GetJsonString(object);
 	}
 
+	// The anonymous ids that the calls of a packet carry (the credential of an anonymous login,
+	// which also goes as its external id): the traffic log masks them wherever they stand.
+	TArray<FString> AnonymousIdsOf(const QuarrowComms::FPacket& packet)
+	{
+		TArray<FString> ids;
+		for (const QuarrowComms::FServerCallRef& call : packet)
+		{
+			const FString id = FindStringField(*call->getData(), OperationParam::AuthenticateServiceAuthenticateAnonymousId.getValue());
+			if (!id.IsEmpty() && !ids.Contains(id))
+			{
+				ids.Add(id);
+			}
+		}
+		return ids;
+	}
+
 	bool IsOnlyWhitespace(TCHAR c) { return c == TEXT(' ') || c == TEXT('\t') || c == TEXT('\n') || c == TEXT('\r'); }
 
 	TCHAR LowerAscii(TCHAR c) { return (c >= TEXT('A') && c <= TEXT('Z')) ? static_cast<TCHAR>(c + 32) : c; }
@@ -125,12 +141,13 @@ namespace
 		return false;
 	}
 
-	// Keys whose values are secrets: the session id and every key naming a password, secret,
-	// token or passcode ("authenticationToken", "password", "appSecret", ...).
+	// Keys whose values are secrets: the session id, the anonymous id (the credential of an
+	// anonymous login) and every key naming a password, secret, token or passcode
+	// ("authenticationToken", "password", "appSecret", ...).
 	bool IsSecretKey(const TCHAR* key, int32 length)
 	{
 		static const char* const Needles[] = { "password", "secret", "token", "passcode" };
-		if (length == 9 && ContainsNoCase(key, length, "sessionid"))
+		if ((length == 9 && ContainsNoCase(key, length, "sessionid")) || (length == 11 && ContainsNoCase(key, length, "anonymousid")))
 		{
 			return true;
 		}
@@ -815,7 +832,7 @@ FHttpRequestRef QuarrowComms::SendPacket(const FPacketRef& packet)
 	TArray<uint8> bytes = GetBodyBytes(*packet, packetId);
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(ConvertUtilities::QWBytesToString(bytes)));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(ConvertUtilities::QWBytesToString(bytes), AnonymousIdsOf(*packet)));
 	}
 
 	const AppProfile* signer = m_appProfiles.Find(m_appId);
@@ -872,7 +889,7 @@ void QuarrowComms::HandleResponse(int32 statusCode, const IHttpResponse& respons
 
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Got response: %s\n"), *MaskSecretsForLog(response.GetContentAsString()));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Got response: %s\n"), *MaskSecretsForLog(response.GetContentAsString(), AnonymousIdsOf(*packet)));
 	}
 
 	// The answer is read from its UTF-8 bytes where the response holds them: no text of it is made.
@@ -1117,7 +1134,7 @@ void QuarrowComms::FakeErrorResponse(uint32 statusCode, uint32 reasonCode, const
 	const FPacketRef packet = BuildPacket();
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(GetDataString(*packet, m_packetId)));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(GetDataString(*packet, m_packetId), AnonymousIdsOf(*packet)));
 	}
 	m_activePacket = packet;
 	ReportError(packet, statusCode, reasonCode, message);
@@ -1493,8 +1510,30 @@ void QuarrowComms::DeletePendingReconnects()
 // ---------------------------------------------------------------------------------------------
 // Traffic log
 
-FString QuarrowComms::MaskSecretsForLog(const FString& text)
+FString QuarrowComms::MaskSecretsForLog(const FString& text, const TArray<FString>& secretValues)
 {
+	// The secret values as they stand between the quotation marks of a JSON string.
+	TArray<FString> secretTokens;
+	for (const FString& value : secretValues)
+	{
+		if (!value.IsEmpty())
+		{
+			FString quoted;
+			FJsonSerializer::Serialize(TSharedPtr<FJsonValue>(MakeShared<FJsonValueString>(value)), FCondensedJsonWriterFactory::Create(&quoted));
+			secretTokens.Add(quoted.Mid(1, quoted.Len() - 2));
+		}
+	}
+	const auto isSecretToken = [&secretTokens](const TCHAR* content, int32 contentLength) {
+		for (const FString& token : secretTokens)
+		{
+			if (token.Len() == contentLength && FString(content, contentLength).Equals(token, ESearchCase::CaseSensitive))
+			{
+				return true;
+			}
+		}
+		return false;
+	};
+
 	const TCHAR* chars = *text;
 	const int32 length = text.Len();
 	FString masked;
@@ -1511,6 +1550,13 @@ FString QuarrowComms::MaskSecretsForLog(const FString& text)
 		}
 		// A string token; it names a member when a colon follows it.
 		const int32 keyEnd = EndOfStringToken(chars, length, i);
+		const bool isClosed = keyEnd - i >= 2 && chars[keyEnd - 1] == TEXT('"');
+		if (isClosed && isSecretToken(chars + i + 1, keyEnd - i - 2))
+		{
+			masked += TEXT("\"****\"");
+			i = keyEnd;
+			continue;
+		}
 		masked.Append(chars + i, keyEnd - i);
 		const bool isSecret = keyEnd - i >= 2 && IsSecretKey(chars + i + 1, keyEnd - i - 2);
 		i = keyEnd;

@@ -108,9 +108,10 @@ public:
 	void SetHttpRequestFactory(FHttpRequestFactory factory) { m_httpRequestFactory = std::move(factory); }
 
 	// The copy of a JSON text (or of any text) that the traffic log shows: the string values of
-	// secret-bearing keys ("sessionId" and every key naming a password, secret, token or passcode)
-	// are replaced by "****". Everything else, layout included, is left as it stands.
-	static FString MaskSecretsForLog(const FString& text);
+	// secret-bearing keys ("sessionId", "anonymousId" and every key naming a password, secret,
+	// token or passcode), and every string that holds one of the given secret values (under any
+	// key), are replaced by "****". Everything else, layout included, is left as it stands.
+	static FString MaskSecretsForLog(const FString& text, const TArray<FString>& secretValues = {});
 
 private:
 	friend class AuthReconnectCallback;

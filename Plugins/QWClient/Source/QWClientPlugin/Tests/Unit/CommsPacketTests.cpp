@@ -5,6 +5,7 @@
 #include "ConvertUtilities.h"
 #include "Misc/SecureHash.h"
 #include "QWClientPlugin.h"
+#include "QuarrowAuthentication.h"
 
 #include <random>
 
@@ -499,6 +500,42 @@ TEST_F(CommsTest, TrafficLogMasksSecretsButTheWireKeepsThem)
 	EXPECT_TRUE(Log.AnyContains(TEXT("\"sessionId\":\"****\"")));
 }
 
+// The anonymous id is the credential of an anonymous login: with logging on, no line shows it,
+// neither the request that sends it, nor the request that a gate fails without sending it, nor
+// an answer that repeats it. The wire carries it.
+TEST_F(CommsTest, TrafficLogNeverShowsTheAnonymousId)
+{
+	const FString AnonymousId = TEXT("5C1F0E2B-7A3D-4B1E-9D3A-0F6A3C2E9B41");
+	Client->initializeIdentity(TEXT("P1"), AnonymousId);
+	Client->enableLogging(true);
+	FLogCapture Log;
+	FRecordingCallback& Login = NewCallback(TEXT("login"));
+
+	Client->getAuthenticationService()->authenticateAnonymous(true, &Login);
+	Pump();
+	ASSERT_EQ(Http.Num(), 1);
+	EXPECT_TRUE(Http.Last().BodyText().Contains(AnonymousId, ESearchCase::CaseSensitive));
+	Http.Last().Answer(200, AnswerOf(FString::Printf(TEXT("[{\"status\":200,\"data\":{\"sessionId\":\"S1\",\"profileId\":\"P1\",\"anonymousId\":\"%s\"}}]"), *AnonymousId)));
+	Pump();
+
+	// A login that the kill switch fails is logged from the packet's pretty text.
+	Peer().SetKillSwitchEngaged(true);
+	Client->getAuthenticationService()->authenticateAnonymous(false, &Login);
+	Pump();
+	EXPECT_EQ(Http.Num(), 1);
+
+	int32 Requests = 0;
+	for (const FLogMessage& Line : Log.Lines)
+	{
+		Requests += Line.Message.StartsWith(TEXT("Sending request:"), ESearchCase::CaseSensitive) ? 1 : 0;
+		EXPECT_FALSE(Line.Message.Contains(AnonymousId, ESearchCase::IgnoreCase)) << ToUtf8(Line.Message);
+	}
+	EXPECT_EQ(Requests, 2);
+	EXPECT_TRUE(Log.AnyContains(TEXT("\"anonymousId\":\"****\"")));
+	EXPECT_TRUE(Log.AnyContains(TEXT("\"anonymousId\": \"****\"")));
+	EXPECT_EQ(Reports.size(), 2u);
+}
+
 TEST(CommsLogMask, MasksTheValuesOfSecretBearingKeysOnly)
 {
 	struct FCase { const TCHAR* In; const TCHAR* Out; };
@@ -513,6 +550,7 @@ TEST(CommsLogMask, MasksTheValuesOfSecretBearingKeysOnly)
 		{ TEXT("{\"token\":42}"), TEXT("{\"token\":42}") },
 		{ TEXT("not json \"token\": \"abc"), TEXT("not json \"token\": \"****\"") },
 		{ TEXT("\"sessionIdentifier\":\"v\""), TEXT("\"sessionIdentifier\":\"v\"") },
+		{ TEXT("{\"AnonymousId\": \"A-1\",\"anonymousIdentity\":\"v\"}"), TEXT("{\"AnonymousId\": \"****\",\"anonymousIdentity\":\"v\"}") },
 		{ TEXT(""), TEXT("") },
 	};
 	for (const FCase& Case : Cases)
@@ -520,4 +558,9 @@ TEST(CommsLogMask, MasksTheValuesOfSecretBearingKeysOnly)
 		const FString Out = QuarrowComms::MaskSecretsForLog(Case.In);
 		EXPECT_TRUE(Out.Equals(Case.Out, ESearchCase::CaseSensitive)) << ToUtf8(FString(Case.In)) << " -> " << ToUtf8(Out);
 	}
+
+	// Secret values are masked wherever they stand as a whole string, compared as they are written.
+	const FString Out = QuarrowComms::MaskSecretsForLog(TEXT("{\"externalId\":\"G-1\",\"list\": [\"G-1\", \"G-10\", \"g-1\"],\"q\":\"a\\\"b\",\"G-1\":2}"),
+		{ TEXT("G-1"), TEXT("a\"b"), FString() });
+	EXPECT_TRUE(Out.Equals(TEXT("{\"externalId\":\"****\",\"list\": [\"****\", \"G-10\", \"g-1\"],\"q\":\"****\",\"****\":2}"), ESearchCase::CaseSensitive)) << ToUtf8(Out);
 }
