@@ -103,6 +103,15 @@ namespace
 		return UQuarrowWrapper::GetJsonString(object);
 	}
 
+	// The text of PrettyText (the writer and the layout of UQuarrowWrapper::GetJsonString), written
+	// into Out in place of what it held; Out keeps its room,
+	// so a string used for one text after another grows only to the longest.
+	void WritePrettyText(const TSharedRef<FJsonObject>& object, FString& out)
+	{
+		out.Reset();
+		FJsonSerializer::Serialize(object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&out));
+	}
+
 	// The anonymous ids that the calls of a packet carry (the credential of an anonymous login,
 	// which also goes as its external id): the traffic log masks them wherever they stand.
 	TArray<FString> AnonymousIdsOf(const QuarrowComms::FPacket& packet)
@@ -963,6 +972,8 @@ void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJso
 	UQWBlueprintRestCallProxyBase* rewardListener = FindListener(RewardListenerKey());
 	TArray<TSharedPtr<FJsonValue>> rewardEntries;
 
+	// Each entry's text in turn, in one string: a callback is given it for the time of its call.
+	FString text;
 	bool isReconnecting = false;
 	int32 index = 0;
 	// Entries beyond the packet's last call answer no call and are ignored.
@@ -984,7 +995,7 @@ void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJso
 
 		const int32 status = entry->GetIntegerField(StatusKey());
 		IServerCallback* callback = call->getCallback();
-		const FString text = PrettyText(entry);
+		WritePrettyText(entry, text);
 		const bool isSuccess = status == 200 || (status == 202 && !m_isErrorCallbackOn202);
 
 		if (isSuccess)
@@ -1039,7 +1050,8 @@ void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJso
 			}
 		}
 
-		const FString errorJson = m_isOldStyleStatusMessageErrorCallback ? FindStringField(*entry, StatusMessageKey()) : text;
+		const FString statusMessage = m_isOldStyleStatusMessageErrorCallback ? FindStringField(*entry, StatusMessageKey()) : FString();
+		const FString& errorJson = m_isOldStyleStatusMessageErrorCallback ? statusMessage : text;
 		if (callback)
 		{
 			callback->serverError(call->getService(), call->getOperation(), status, reasonCode, errorJson);
