@@ -146,105 +146,107 @@ namespace
 		return WriteAscii(Out, Buffer, static_cast<size_t>(Scientific.ptr - Buffer));
 	}
 
-	// Formats with Write into a small buffer of engine text and appends it.
-	template <typename FWrite>
-	void AppendFormatted(std::u16string& Out, FWrite&& Write)
+	// Formats with Write straight into the output.
+	template <typename OutputType, typename FWrite>
+	void AppendFormatted(OutputType& Out, FWrite&& Write)
 	{
-		TCHAR Buffer[MaxNumberLength];
-		const TCHAR* const End = Write(Buffer);
-		Out.append(Buffer, static_cast<size_t>(End - Buffer));
-	}
-
-	// Formats with Write straight into the byte output.
-	template <typename FWrite>
-	void AppendFormatted(FUtf8Output& Out, FWrite&& Write)
-	{
-		uint8* const Begin = Out.Reserve(MaxNumberLength);
+		auto* const Begin = Out.Reserve(MaxNumberLength);
 		Out.Commit(Write(Begin));
 	}
 }
 
 	// ---------------------------------------------------------------------------------------------
-	// Engine text
+	// The output
 
-	void AppendQuotedString(std::u16string& Out, const TCHAR* S, size_t Len)
+	template <typename StorageType>
+	TWriterOutput<StorageType>::TWriterOutput(StorageType* InStorage)
+		: Storage(InStorage)
 	{
-		const TCHAR* Cur = S;
-		const TCHAR* const End = S + Len;
-		Out.push_back(u'"');
-		while (Cur < End)
+		if (Storage)
 		{
-			const TCHAR* Special = FindSpecial(Cur, End);
-			Out.append(Cur, static_cast<size_t>(Special - Cur));
-			if (Special == End) break;
-			TCHAR Escape[6];
-			Out.append(Escape, static_cast<size_t>(WriteEscape(Escape, *Special) - Escape));
-			Cur = Special + 1;
-		}
-		Out.push_back(u'"');
-	}
-
-	void AppendUnsigned(std::u16string& Out, uint64 Value)
-	{
-		AppendFormatted(Out, [Value](TCHAR* P) { return WriteUnsigned(P, Value); });
-	}
-
-	void AppendInteger(std::u16string& Out, int64 Value)
-	{
-		AppendFormatted(Out, [Value](TCHAR* P) { return WriteInteger(P, Value); });
-	}
-
-	void AppendNumber(std::u16string& Out, double Value)
-	{
-		AppendFormatted(Out, [Value](TCHAR* P) { return WriteNumber(P, Value); });
-	}
-
-	FString FormatNumber(double Value)
-	{
-		std::u16string Text;
-		AppendNumber(Text, Value);
-		return FString(std::move(Text));
-	}
-
-	// ---------------------------------------------------------------------------------------------
-	// UTF-8 bytes
-
-	FUtf8Output::FUtf8Output(std::vector<uint8>* InBytes)
-		: Bytes(InBytes)
-	{
-		if (Bytes)
-		{
-			Cur = Bytes->data() + Bytes->size();
+			Cur = Storage->data() + Storage->size();
 			Limit = Cur;
 		}
 	}
 
-	void FUtf8Output::Grow(size_t Count)
+	template <typename StorageType>
+	void TWriterOutput<StorageType>::Grow(size_t Count)
 	{
-		// The room doubles, so that the zeroing of room costs no more than the bytes written.
-		const size_t Used = static_cast<size_t>(Cur - Bytes->data());
-		const size_t Size = std::max({ Used + Count, 2 * Bytes->size(), size_t(256) });
-		Bytes->resize(Size);
-		Cur = Bytes->data() + Used;
-		Limit = Bytes->data() + Size;
+		// The room doubles, so that the zeroing of room costs no more than the units written.
+		const size_t Used = static_cast<size_t>(Cur - Storage->data());
+		const size_t Size = std::max({ Used + Count, 2 * Storage->size(), size_t(256) });
+		Storage->resize(Size);
+		Cur = Storage->data() + Used;
+		Limit = Storage->data() + Size;
 	}
 
-	void FUtf8Output::Trim()
+	template <typename StorageType>
+	void TWriterOutput<StorageType>::Trim()
 	{
-		// Nothing written since the last trim (or no room ever taken): the vector is as it should
+		// Nothing written since the last trim (or no room ever taken): the buffer is as it should
 		// be, and may even have been moved away by now.
-		if (!Bytes || Cur == Limit) return;
-		Bytes->resize(static_cast<size_t>(Cur - Bytes->data()));
-		Cur = Bytes->data() + Bytes->size();
+		if (!Storage || Cur == Limit) return;
+		Storage->resize(static_cast<size_t>(Cur - Storage->data()));
+		Cur = Storage->data() + Storage->size();
 		Limit = Cur;
 	}
 
-	void FUtf8Output::append(size_t Count, UTF8CHAR C)
+	template class TWriterOutput<std::vector<uint8>>;
+	template class TWriterOutput<std::u16string>;
+
+	// ---------------------------------------------------------------------------------------------
+	// Engine text
+
+	void AppendQuotedString(FTextOutput& Out, const TCHAR* S, size_t Len)
 	{
-		uint8* const Dest = Reserve(Count);
-		std::memset(Dest, C, Count);
-		Commit(Dest + Count);
+		const TCHAR* Cur = S;
+		const TCHAR* const End = S + Len;
+		// Room for the string as it is, both quotation marks and one block of units stored whole
+		// past the end; each escape takes more below.
+		constexpr size_t BlockRoom = 8;
+		TCHAR* Dest = Out.Reserve(Len + 2 + BlockRoom);
+		*Dest++ = u'"';
+		for (;;)
+		{
+#if defined(__SSE2__)
+			// Eight units at a time: stored whole, then kept up to the first that needs an escape.
+			while (End - Cur >= 8)
+			{
+				const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Cur));
+				_mm_storeu_si128(reinterpret_cast<__m128i*>(Dest), Units);
+				const int Lanes = SpecialLanes(Units);
+				if (Lanes != 0)
+				{
+					const size_t Run = static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(Lanes))) >> 1;
+					Dest += Run;
+					Cur += Run;
+					break;
+				}
+				Dest += 8;
+				Cur += 8;
+			}
+#endif
+			while (Cur < End && !NeedsEscape(*Cur)) *Dest++ = *Cur++;
+			if (Cur == End) break;
+			// The escape (six units at most), the rest, the closing mark and a block's room.
+			Out.Commit(Dest);
+			Dest = Out.Reserve(static_cast<size_t>(End - Cur) + 6 + BlockRoom);
+			Dest = WriteEscape(Dest, *Cur);
+			++Cur;
+		}
+		*Dest++ = u'"';
+		Out.Commit(Dest);
 	}
+
+	FString FormatNumber(double Value)
+	{
+		TCHAR Buffer[MaxNumberLength];
+		const TCHAR* const End = WriteNumber(Buffer, Value);
+		return FString(Buffer, static_cast<int32>(End - Buffer));
+	}
+
+	// ---------------------------------------------------------------------------------------------
+	// UTF-8 bytes
 
 	void AppendQuotedString(FUtf8Output& Out, const TCHAR* S, size_t Len)
 	{
@@ -311,18 +313,31 @@ namespace
 		Out.Commit(Dest);
 	}
 
-	void AppendUnsigned(FUtf8Output& Out, uint64 Value)
+	// ---------------------------------------------------------------------------------------------
+	// Numbers, into either output
+
+	template <typename OutputType>
+	void AppendUnsigned(OutputType& Out, uint64 Value)
 	{
-		AppendFormatted(Out, [Value](uint8* P) { return WriteUnsigned(P, Value); });
+		AppendFormatted(Out, [Value](auto* P) { return WriteUnsigned(P, Value); });
 	}
 
-	void AppendInteger(FUtf8Output& Out, int64 Value)
+	template <typename OutputType>
+	void AppendInteger(OutputType& Out, int64 Value)
 	{
-		AppendFormatted(Out, [Value](uint8* P) { return WriteInteger(P, Value); });
+		AppendFormatted(Out, [Value](auto* P) { return WriteInteger(P, Value); });
 	}
 
-	void AppendNumber(FUtf8Output& Out, double Value)
+	template <typename OutputType>
+	void AppendNumber(OutputType& Out, double Value)
 	{
-		AppendFormatted(Out, [Value](uint8* P) { return WriteNumber(P, Value); });
+		AppendFormatted(Out, [Value](auto* P) { return WriteNumber(P, Value); });
 	}
+
+	template void AppendUnsigned(FTextOutput&, uint64);
+	template void AppendUnsigned(FUtf8Output&, uint64);
+	template void AppendInteger(FTextOutput&, int64);
+	template void AppendInteger(FUtf8Output&, int64);
+	template void AppendNumber(FTextOutput&, double);
+	template void AppendNumber(FUtf8Output&, double);
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace JsonTest;
 
@@ -231,4 +232,39 @@ TEST(JsonWriterTests, Utf8WriterWritesTheBytesOfTheText)
 	Misused.WriteValue(TEXT("k"), 1);
 	EXPECT_FALSE(Misused.Close());
 	EXPECT_EQ(Bytes(Failed), "[");
+}
+
+// Strings of every shape (escapes, text beyond ASCII, pairs and lone surrogates, at every place
+// in and across the blocks the writers take at a time, and long enough to make the output grow):
+// the text writer writes the escapes that each unit asks for and the byte writer the bytes of
+// that text, whatever text the output held before.
+TEST(JsonWriterTests, TextAndBytesAgreeOnStringsOfEveryShape)
+{
+	const TCHAR Units[] = {u'a', u'Z', u' ', u'/', u'"', u'\\', u'\n', u'\t', u'\x01', u'\x1f', u'\u00e9', u'\u20ac', static_cast<TCHAR>(0xD83D), static_cast<TCHAR>(0xDE00)};
+	const char* const Written[] = {"a", "Z", " ", "/", "\\\"", "\\\\", "\\n", "\\t", "\\u0001", "\\u001f", "\u00e9", "\u20ac", nullptr, nullptr};
+	std::mt19937 Random(20240611);
+	for (int32 Round = 0; Round < 4000; ++Round)
+	{
+		const size_t Length = Round < 2000 ? Random() % 40 : Random() % 700;
+		FString Text;
+		FString Expected = TEXT("\"");
+		for (size_t Index = 0; Index < Length; ++Index)
+		{
+			const size_t Pick = Random() % std::size(Units);
+			Text.AppendChar(Units[Pick]);
+			// A surrogate goes as it is; the bytes turn unpaired ones into U+FFFD.
+			Expected += Written[Pick] ? FromU8(Written[Pick]) : FString(1, &Units[Pick]);
+		}
+		Expected += TEXT("\"");
+		FString Out = TEXT("[");
+		{
+			FCondensedJsonWriter Writer(&Out);
+			Writer.WriteValue(Text);
+			ASSERT_TRUE(Writer.Close());
+			ASSERT_EQ(U8(Out), "[" + U8(Expected)) << Round;
+		}
+		TArray<uint8> Bytes;
+		ASSERT_TRUE(FJsonSerializer::Serialize(MakeShared<FJsonValueString>(Text), FCondensedJsonUtf8WriterFactory::Create(&Bytes)));
+		ASSERT_EQ(std::string(reinterpret_cast<const char*>(Bytes.GetData()), static_cast<size_t>(Bytes.Num())), U8(Expected)) << Round;
+	}
 }

@@ -11,70 +11,82 @@
 
 namespace QWJsonPrivate
 {
-	// Appends S as a quoted JSON string: \" \\ \b \f \n \r \t, other code units
-	// below U+0020 as \u00xx (lower-case hex), everything else unchanged.
-	void AppendQuotedString(std::u16string& Out, const TCHAR* S, size_t Len);
-	// Appends a double in the shortest text that reads back as the same value
-	// (at most 17 significant digits), laid out as "%.17g" lays numbers out:
-	// plain digits when the decimal exponent is in [-4, 17) (so integral values
-	// below 1e17 have no point and no exponent), else d.ddde+XX. Non-finite
-	// values, which JSON cannot hold, are written as null.
-	void AppendNumber(std::u16string& Out, double Value);
-	void AppendInteger(std::u16string& Out, int64 Value);
-	void AppendUnsigned(std::u16string& Out, uint64 Value);
-	FString FormatNumber(double Value);
-
-	// The output of a writer of UTF-8 bytes: bytes appended to a vector through a
-	// pointer, without a check of capacity per byte. Ahead of the bytes written the
-	// vector holds zeroed room for the next ones, which Trim gives back.
-	class FUtf8Output
+	// The output of a writer: units appended to a buffer (the bytes of a vector, or the UTF-16
+	// units of an engine string) through a pointer, without a check of capacity per unit. Ahead
+	// of the units written the buffer holds zeroed room for the next ones, which Trim gives back.
+	template <typename StorageType>
+	class TWriterOutput
 	{
 	public:
-		FUtf8Output() = default;
-		explicit FUtf8Output(std::vector<uint8>* InBytes);
+		using UnitType = typename StorageType::value_type;
 
-		// Room for Count more bytes, at the returned position; Commit says where they end.
-		uint8* Reserve(size_t Count)
+		TWriterOutput() = default;
+		explicit TWriterOutput(StorageType* InStorage);
+
+		// Room for Count more units, at the returned position; Commit says where they end.
+		UnitType* Reserve(size_t Count)
 		{
 			if (static_cast<size_t>(Limit - Cur) < Count) Grow(Count);
 			return Cur;
 		}
-		void Commit(uint8* End) { Cur = End; }
+		void Commit(UnitType* End) { Cur = End; }
 
 		// What the print policies use.
-		void push_back(UTF8CHAR C)
+		void push_back(UnitType C)
 		{
 			if (Cur == Limit) Grow(1);
 			*Cur++ = C;
 		}
-		void append(size_t Count, UTF8CHAR C);
+		void append(size_t Count, UnitType C)
+		{
+			UnitType* Dest = Reserve(Count);
+			for (UnitType* const End = Dest + Count; Dest < End; ++Dest) *Dest = C;
+			Cur = Dest;
+		}
 
-		// Cuts the vector to the bytes written.
+		// Cuts the buffer to the units written.
 		void Trim();
 
 	private:
 		void Grow(size_t Count);
 
-		std::vector<uint8>* Bytes = nullptr;
-		uint8* Cur = nullptr;
-		uint8* Limit = nullptr;
+		StorageType* Storage = nullptr;
+		UnitType* Cur = nullptr;
+		UnitType* Limit = nullptr;
 	};
+
+	using FUtf8Output = TWriterOutput<std::vector<uint8>>;
+	using FTextOutput = TWriterOutput<std::u16string>;
+
+	// Appends S as a quoted JSON string: \" \\ \b \f \n \r \t, other code units
+	// below U+0020 as \u00xx (lower-case hex), everything else unchanged.
+	void AppendQuotedString(FTextOutput& Out, const TCHAR* S, size_t Len);
+	// Appends a double in the shortest text that reads back as the same value
+	// (at most 17 significant digits), laid out as "%.17g" lays numbers out:
+	// plain digits when the decimal exponent is in [-4, 17) (so integral values
+	// below 1e17 have no point and no exponent), else d.ddde+XX. Non-finite
+	// values, which JSON cannot hold, are written as null.
+	// (For either output, FTextOutput or FUtf8Output.)
+	template <typename OutputType>
+	void AppendNumber(OutputType& Out, double Value);
+	template <typename OutputType>
+	void AppendInteger(OutputType& Out, int64 Value);
+	template <typename OutputType>
+	void AppendUnsigned(OutputType& Out, uint64 Value);
+	FString FormatNumber(double Value);
 
 	// The same forms as UTF-8: the text's UTF-16 units are encoded as ToUtf8
 	// encodes them (an unpaired surrogate becomes U+FFFD), so the bytes are those of
 	// the UTF-16 text converted.
 	void AppendQuotedString(FUtf8Output& Out, const TCHAR* S, size_t Len);
-	void AppendNumber(FUtf8Output& Out, double Value);
-	void AppendInteger(FUtf8Output& Out, int64 Value);
-	void AppendUnsigned(FUtf8Output& Out, uint64 Value);
 }
 
 // Writes JSON text, appending it to what its output holds: an FString
 // (CharType TCHAR), or the UTF-8 bytes of that text in a TArray<uint8>
 // (CharType UTF8CHAR), written straight to bytes without a UTF-16 text between.
-// A byte array holds the complete text once the root value is complete (or the
-// writer failed, or was destroyed); before that it may hold room for more bytes
-// at its end.
+// The output holds the complete text once the root value is complete (or the
+// writer failed, or was destroyed); before that it may hold room for more units
+// at its end, and nothing else may change it while the writer writes.
 //
 // Calls must nest properly: one root value; values inside an object carry an
 // identifier (or follow WriteIdentifierPrefix), values inside an array carry
@@ -84,8 +96,7 @@ class TJsonWriter
 {
 	static constexpr bool bUtf8 = std::is_same_v<CharType, UTF8CHAR>;
 	static_assert(std::is_same_v<CharType, TCHAR> || bUtf8, "JSON is written as engine text (TCHAR) or as UTF-8 bytes (UTF8CHAR)");
-	using FOutput = std::conditional_t<bUtf8, QWJsonPrivate::FUtf8Output, std::u16string>;
-	struct FNoOutput {};
+	using FOutput = std::conditional_t<bUtf8, QWJsonPrivate::FUtf8Output, QWJsonPrivate::FTextOutput>;
 
 public:
 	// What the writer writes to.
@@ -97,22 +108,17 @@ public:
 	{
 		if constexpr (bUtf8)
 		{
-			if (InOut) Utf8 = QWJsonPrivate::FUtf8Output(&InOut->GetStdVector());
+			if (InOut) Out = FOutput(&InOut->GetStdVector());
 		}
 		else
 		{
-			Text = InOut ? &InOut->GetStdU16() : nullptr;
-			// Room for a small document at once, instead of growing to it step by step.
-			if (Text && Text->capacity() - Text->size() < InitialTextRoom) Text->reserve(Text->size() + InitialTextRoom);
+			if (InOut) Out = FOutput(&InOut->GetStdU16());
 		}
 	}
-	~TJsonWriter()
-	{
-		if constexpr (bUtf8) Utf8.Trim();
-	}
-	// A byte writer writes through its own cursor into the array: it is not copied.
-	TJsonWriter(const TJsonWriter&) requires (!bUtf8) = default;
-	TJsonWriter& operator=(const TJsonWriter&) requires (!bUtf8) = default;
+	~TJsonWriter() { Out.Trim(); }
+	// A writer writes through its own cursor into its output: it is not copied.
+	TJsonWriter(const TJsonWriter&) = delete;
+	TJsonWriter& operator=(const TJsonWriter&) = delete;
 
 	void WriteObjectStart() { if (BeginValue()) OpenScope(EScope::Object, '{'); }
 	void WriteObjectStart(const FString& Identifier) { if (BeginMember(Identifier)) OpenScope(EScope::Object, '{'); }
@@ -180,8 +186,6 @@ public:
 	int32 GetDeepestNesting() const { return DeepestNesting; }
 
 private:
-	static constexpr size_t InitialTextRoom = 128;
-
 	enum class EScope : uint8 { Object, Array };
 	struct FScope
 	{
@@ -216,11 +220,7 @@ private:
 		size_t Num = 0;
 	};
 
-	FOutput& Output()
-	{
-		if constexpr (bUtf8) return Utf8;
-		else return *Text;
-	}
+	FOutput& Output() { return Out; }
 
 	int32 Level() const { return InitialIndentLevel + static_cast<int32>(Scopes.size()); }
 
@@ -248,14 +248,11 @@ private:
 		return true;
 	}
 
-	// After a value that BeginValue started: a complete root leaves a byte array
+	// After a value that BeginValue started: a complete root leaves the output
 	// holding exactly its text.
 	void EndValue()
 	{
-		if constexpr (bUtf8)
-		{
-			if (Scopes.empty()) Utf8.Trim();
-		}
+		if (Scopes.empty()) Out.Trim();
 	}
 
 	bool BeginMember(const FString& Identifier)
@@ -294,38 +291,29 @@ private:
 		EndValue();
 	}
 
-	void AppendBool(bool Value)
+	void AppendAscii(const char* Literal, size_t Length)
 	{
-		if constexpr (bUtf8)
-		{
-			uint8* Dest = Utf8.Reserve(5);
-			std::memcpy(Dest, Value ? "true" : "false", Value ? 4 : 5);
-			Utf8.Commit(Dest + (Value ? 4 : 5));
-		}
-		else if (Value) Text->append(u"true", 4);
-		else Text->append(u"false", 5);
+		auto* Dest = Out.Reserve(Length);
+		for (size_t I = 0; I < Length; ++I) Dest[I] = static_cast<CharType>(Literal[I]);
+		Out.Commit(Dest + Length);
 	}
 
-	void AppendNull()
+	void AppendBool(bool Value)
 	{
-		if constexpr (bUtf8)
-		{
-			uint8* Dest = Utf8.Reserve(4);
-			std::memcpy(Dest, "null", 4);
-			Utf8.Commit(Dest + 4);
-		}
-		else Text->append(u"null", 4);
+		if (Value) AppendAscii("true", 4);
+		else AppendAscii("false", 5);
 	}
+
+	void AppendNull() { AppendAscii("null", 4); }
 
 	bool Fail()
 	{
 		bFailed = true;
-		if constexpr (bUtf8) Utf8.Trim();
+		Out.Trim();
 		return false;
 	}
 
-	std::u16string* Text = nullptr;
-	[[no_unique_address]] std::conditional_t<bUtf8, QWJsonPrivate::FUtf8Output, FNoOutput> Utf8;
+	FOutput Out;
 	FScopes Scopes;
 	int32 InitialIndentLevel;
 	int32 DeepestNesting = 0;

@@ -11,9 +11,43 @@
 namespace http = boost::beast::http;
 using boost::asio::ip::tcp;
 
+std::string FastEntryData(int Index)
+{
+	const std::string N = std::to_string(Index);
+	std::string Data = "{\"entityId\":\"0f6a3c2e-00" + N + "0-4b1e-9d3a-5c1f0e2b7a" + N + "f\",\"entityType\":\"playerInventory\","
+		"\"version\":" + std::to_string(17 + Index) + ",\"createdAt\":1717171717123,\"updatedAt\":" + std::to_string(1717171799456LL + Index) + ","
+		"\"timeToLive\":-1,\"acl\":{\"other\":1},\"data\":{\"gold\":" + std::to_string(1250 + 7 * Index) + ",\"gems\":37,"
+		"\"level\":17,\"xp\":0.625,\"ratio\":1.0e-3,\"title\":\"Keeper of the \\\"Quarrow\\\" Gate\",\"premium\":" + (Index % 2 ? "true" : "false") + ","
+		"\"guild\":null,\"motto\":\"\u00dcber den Wolken \u2014 na\u00efve caf\u00e9 \\u00e9\\n\",\"items\":[";
+	static const char* const Names[] = { "sword", "shield", "potion", "scroll", "amulet", "boots" };
+	for (int Item = 0; Item < 6; ++Item)
+	{
+		Data += Item ? "," : "";
+		Data += "{\"id\":\"" + std::string(Names[Item]) + "-0" + std::to_string(Item + Index) + "\",\"count\":" + std::to_string(1 + Item * 3)
+			+ ",\"quality\":0." + std::to_string(93 - Item * 7) + ",\"tags\":[\"loot\",\"tier-" + std::to_string(Item % 3) + "\"],\"bound\":"
+			+ (Item % 2 ? "true" : "false") + "}";
+	}
+	Data += "],\"stats\":{\"str\":12,\"dex\":9,\"int\":14,\"wis\":11,\"luck\":-2,\"speed\":3.75},"
+		"\"lastLogin\":\"2024-06-11T10:22:33Z\",\"friends\":[\"P-1001\",\"P-1002\",\"P-1003\"],\"flags\":[]}}";
+	return Data;
+}
+
+std::string FastAnswer(int Messages, EFastAnswer Shape)
+{
+	std::string Answer = "{\"responses\":[";
+	for (int Index = 0; Index < Messages; ++Index)
+	{
+		Answer += Index ? "," : "";
+		Answer += "{\"status\":200,\"data\":" + (Shape == EFastAnswer::RealisticData ? FastEntryData(Index) : std::string("{}")) + "}";
+	}
+	return Answer + "]}";
+}
+
 class FFastDispatcher::FImpl
 {
 public:
+	explicit FImpl(EFastAnswer InShape) : Shape(InShape) {}
+
 	bool Start()
 	{
 		boost::system::error_code Error;
@@ -94,20 +128,15 @@ private:
 		std::string& Answer = Answers[Messages * 2 + (bLogin ? 1 : 0)];
 		if (Answer.empty())
 		{
-			Answer = "{\"responses\":[";
-			for (int Index = 0; Index < Messages; ++Index)
-			{
-				Answer += Index ? "," : "";
-				Answer += bLogin
-					? "{\"status\":200,\"data\":{\"sessionId\":\"fast-session\",\"profileId\":\"fast-profile\",\"playerSessionExpiry\":1200,"
-					  "\"maxBundleMsgs\":10,\"maxKillCount\":11,\"compressIfLarger\":51200}}"
-					: "{\"status\":200,\"data\":{}}";
-			}
-			Answer += "]}";
+			Answer = bLogin
+				? "{\"responses\":[{\"status\":200,\"data\":{\"sessionId\":\"fast-session\",\"profileId\":\"fast-profile\",\"playerSessionExpiry\":1200,"
+				  "\"maxBundleMsgs\":10,\"maxKillCount\":11,\"compressIfLarger\":51200}}]}"
+				: FastAnswer(Messages, Shape);
 		}
 		return Answer;
 	}
 
+	EFastAnswer Shape;
 	boost::asio::io_context Io;
 	tcp::acceptor Acceptor{ Io };
 	std::thread Thread;
@@ -116,7 +145,7 @@ private:
 	std::map<int, std::string> Answers;
 };
 
-FFastDispatcher::FFastDispatcher() : Impl(std::make_unique<FImpl>()) {}
+FFastDispatcher::FFastDispatcher(EFastAnswer Shape) : Impl(std::make_unique<FImpl>(Shape)) {}
 FFastDispatcher::~FFastDispatcher() = default;
 
 bool FFastDispatcher::Start() { return Impl->Start(); }

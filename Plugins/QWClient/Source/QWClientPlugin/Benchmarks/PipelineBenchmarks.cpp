@@ -4,17 +4,25 @@
 //   be 0, else the program fails;
 // - the steps of one packet of 10 calls without a transfer: building its body (beside the longer
 //   way of writing it pretty and condensing that), signing it, compressing it, the whole send, and
-//   the client's whole work for a packet and its answer;
-// - the packet rate on loopback against two servers: the local backend (Python, single-threaded,
+//   the client's whole work for a packet and its answer, with empty answers and with realistic
+//   ones (about 1 KB of data per entry, parsed and pretty-printed for each callback);
+// - draining a backlog of 4,000 and of 40,000 queued calls without a transfer: the time per call
+//   must not grow with the backlog (at most 1.2 times, median of alternated rounds), else the
+//   program fails;
+// - the packet rate on loopback against three servers: the local backend (Python, single-threaded,
 //   a few hundred microseconds a packet), and a fast server inside this program (Boost.Beast, one
-//   thread, a canned answer per number of messages) against which the client's own cost shows.
-//   Three contenders take turns in rounds against each server: the pipeline driven by a tight
-//   frame loop; raw libcurl driven the way the pipeline drives the engine's HTTP module (one
-//   easy handle, reused, in a multi handle spun with curl_multi_perform on this thread); and the
-//   same signed packets posted through the HTTP module alone.
+//   thread, a canned answer per number of messages) against which the client's own cost shows,
+//   once with empty answers and once with realistic ones. Four contenders take turns in rounds
+//   against each server: the pipeline driven by a tight frame loop; raw libcurl driven the way the
+//   pipeline drives the engine's HTTP module (one easy handle, reused, in a multi handle spun with
+//   curl_multi_perform on this thread); the same signed packets posted through the HTTP module
+//   alone; and a hand-written client (raw libcurl, plus the pipeline's body writer, MD5 signing
+//   and a RapidJSON parse of the answer, all timed), which does what any client must do for a
+//   packet and nothing more. The ratios are medians of per-round ratios, with their quartiles.
 //
 // Every check that fails (an allocation in an idle frame, a call or a post that failed, a server
-// that did not start) marks its benchmark as failed, and the program then exits with status 1.
+// that did not start, a callback text that is not the entry's pretty text, a drain that grows
+// with the backlog) marks its benchmark as failed, and the program then exits with status 1.
 
 #include "CoreMinimal.h"
 #include "ConvertUtilities.h"
@@ -34,12 +42,17 @@
 #include "../Tests/AllocationCounter.h"
 #include "../Tests/CommsTestPeer.h"
 #include "../Tests/ScriptedHttp.h"
+#include "QuarrowWrapper.h"
+#include "Serialization/JsonWriter.h"
 
 #include "FastDispatcher.h"
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <rapidjson/document.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -67,6 +80,48 @@ namespace
 		int64 Answers = 0;
 		int64 Errors = 0;
 	};
+
+	// Keeps the texts it is given, for the checks made outside the timing.
+	class FTextCallback final : public IServerCallback
+	{
+	public:
+		void serverCallback(ServiceName, ServiceOperation, const FString& Json) override { Texts.Add(Json); }
+		void serverError(ServiceName, ServiceOperation, int, int, const FString& Json) override { Texts.Add(Json); ++Errors; }
+		TArray<FString> Texts;
+		int64 Errors = 0;
+	};
+
+	// The median and the quartiles of a set of figures.
+	struct FSpread
+	{
+		double Median = 0.0;
+		double Low = 0.0;
+		double High = 0.0;
+	};
+
+	FSpread SpreadOf(std::vector<double> Values)
+	{
+		FSpread Spread;
+		if (Values.empty()) return Spread;
+		std::sort(Values.begin(), Values.end());
+		const auto At = [&Values](double Fraction) {
+			const double Position = Fraction * static_cast<double>(Values.size() - 1);
+			const size_t Below = static_cast<size_t>(Position);
+			const size_t Above = std::min(Below + 1, Values.size() - 1);
+			return Values[Below] + (Values[Above] - Values[Below]) * (Position - static_cast<double>(Below));
+		};
+		Spread.Median = At(0.5);
+		Spread.Low = At(0.25);
+		Spread.High = At(0.75);
+		return Spread;
+	}
+
+	void ReportSpread(benchmark::State& State, const std::string& Name, const FSpread& Spread)
+	{
+		State.counters[Name] = Spread.Median;
+		State.counters[Name + "_q1"] = Spread.Low;
+		State.counters[Name + "_q3"] = Spread.High;
+	}
 
 	// The data of one call of the benchmark packets: a small entity update.
 	TSharedRef<FJsonObject> CallData(int32 Index)
@@ -230,18 +285,36 @@ static void BM_Packet10_WholeSend(benchmark::State& State)
 BENCHMARK(BM_Packet10_WholeSend);
 
 // The client's own work for one packet of 10 calls, without a transfer: queueing, the send, and
-// the handling of an answer as the local backend gives it (each entry a success with empty data).
-static void BM_Packet10_ClientRoundTrip(benchmark::State& State)
+// the handling of an answer, either as the local backend gives it (each entry a success with empty
+// data) or a realistic one (each entry with about 1 KB of data, parsed and pretty-printed for its
+// callback). Checked first: each callback receives its entry's pretty text.
+static void BM_Packet10_ClientRoundTrip(benchmark::State& State, EFastAnswer Shape)
 {
 	FScriptedClient Scripted;
 	FNullCallback Callback;
-	FString Answer = TEXT("{\"responses\":[");
-	for (int32 Index = 0; Index < 10; ++Index)
+	const FString Answer(FastAnswer(10, Shape));
 	{
-		Answer += Index ? TEXT(",") : TEXT("");
-		Answer += TEXT("{\"status\":200,\"data\":{}}");
+		FTextCallback Check;
+		TenCalls().Queue(Scripted.Client, &Check);
+		Scripted.Client.runCallbacks();
+		Scripted.Http.Last().Answer(200, Answer);
+		Scripted.Client.runCallbacks();
+		Scripted.Http.Requests.Empty();
+		TSharedPtr<FJsonObject> Parsed;
+		FJsonSerializer::Deserialize(TJsonReaderFactory<TCHAR>::Create(Answer), Parsed);
+		const TArray<TSharedPtr<FJsonValue>> Entries = Parsed.IsValid() ? Parsed->GetArrayField(TEXT("responses")) : TArray<TSharedPtr<FJsonValue>>();
+		bool bSame = Check.Errors == 0 && Check.Texts.Num() == 10 && Entries.Num() == 10;
+		for (int32 Index = 0; bSame && Index < 10; ++Index)
+		{
+			bSame = Check.Texts[Index].Equals(UQuarrowWrapper::GetJsonString(Entries[Index]->AsObject().ToSharedRef()), ESearchCase::CaseSensitive);
+		}
+		if (!bSame)
+		{
+			State.SkipWithError("a callback text is not its entry's pretty text");
+			return;
+		}
+		State.counters["answer_bytes"] = static_cast<double>(ToUtf8(Answer).size());
 	}
-	Answer += TEXT("]}");
 	for (auto _ : State)
 	{
 		TenCalls().Queue(Scripted.Client, &Callback);
@@ -256,7 +329,84 @@ static void BM_Packet10_ClientRoundTrip(benchmark::State& State)
 		State.SkipWithError("calls failed or went unanswered");
 	}
 }
-BENCHMARK(BM_Packet10_ClientRoundTrip);
+BENCHMARK_CAPTURE(BM_Packet10_ClientRoundTrip, empty_data, EFastAnswer::EmptyData);
+BENCHMARK_CAPTURE(BM_Packet10_ClientRoundTrip, realistic_data, EFastAnswer::RealisticData);
+
+// ---------------------------------------------------------------------------------------------
+// Draining a backlog
+
+// A game that queued through a network loss: a backlog of calls queued at once, then sent and
+// answered packet by packet (10 calls each, empty answers, the scripted double, so no transfer),
+// timed from the first send to the last callback. The time per call must not depend on the
+// backlog: the drain of 40,000 calls and of 4,000 take turns in rounds (the order alternating),
+// and the median of the per-round ratios of their times per call must stay at or below 1.2.
+static void BM_Drain_Backlog(benchmark::State& State)
+{
+	constexpr int32 Small = 4000;
+	constexpr int32 Large = 40000;
+	constexpr int32 Rounds = 7;
+	constexpr double Bar = 1.2;
+	FScriptedClient Scripted;
+	FNullCallback Callback;
+	const FString Answer(FastAnswer(10, EFastAnswer::EmptyData));
+	bool bFailed = false;
+	// Seconds per call of one drain of the given backlog.
+	const auto Drain = [&](int32 Calls) {
+		for (int32 Index = 0; Index < Calls; ++Index)
+		{
+			Scripted.Client.sendRequest(new ServerCall(TenCalls().Service, TenCalls().Operation, TenCalls().Data[Index % 10], &Callback));
+		}
+		const int64 Expected = Callback.Answers + Calls;
+		const auto Start = std::chrono::steady_clock::now();
+		while (Callback.Answers < Expected && !bFailed)
+		{
+			Scripted.Client.runCallbacks();
+			if (Scripted.Http.Requests.Num() != 1)
+			{
+				bFailed = true;
+				break;
+			}
+			Scripted.Http.Last().Answer(200, Answer);
+			Scripted.Client.runCallbacks();
+			Scripted.Http.Requests.Empty();
+		}
+		const std::chrono::duration<double> Elapsed = std::chrono::steady_clock::now() - Start;
+		return Elapsed.count() / static_cast<double>(Calls);
+	};
+
+	std::vector<double> SmallTimes, LargeTimes, Ratios;
+	for (auto _ : State)
+	{
+		Drain(Large); // warms the allocator's pages up
+		for (int32 Round = 0; Round < Rounds && !bFailed; ++Round)
+		{
+			const bool bSmallFirst = Round % 2 == 0;
+			const double First = Drain(bSmallFirst ? Small : Large);
+			const double Second = Drain(bSmallFirst ? Large : Small);
+			const double SmallTime = bSmallFirst ? First : Second;
+			const double LargeTime = bSmallFirst ? Second : First;
+			SmallTimes.push_back(SmallTime);
+			LargeTimes.push_back(LargeTime);
+			Ratios.push_back(LargeTime / SmallTime);
+		}
+	}
+	State.counters["us_per_call_4000"] = SpreadOf(SmallTimes).Median * 1e6;
+	State.counters["us_per_call_40000"] = SpreadOf(LargeTimes).Median * 1e6;
+	const FSpread Ratio = SpreadOf(Ratios);
+	ReportSpread(State, "large_to_small", Ratio);
+	// Printed as well, since a failed benchmark shows no counters.
+	std::printf("drain: %.3f us per call with %d queued, %.3f us with %d queued; ratio %.3f (quartiles %.3f-%.3f, bar %.1f)\n",
+		SpreadOf(SmallTimes).Median * 1e6, Small, SpreadOf(LargeTimes).Median * 1e6, Large, Ratio.Median, Ratio.Low, Ratio.High, Bar);
+	if (bFailed || Callback.Errors != 0)
+	{
+		State.SkipWithError("a drain failed calls or sent no packet");
+	}
+	else if (Ratio.Median > Bar)
+	{
+		State.SkipWithError("the time per call grows with the backlog");
+	}
+}
+BENCHMARK(BM_Drain_Backlog)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // ---------------------------------------------------------------------------------------------
 // The servers
@@ -345,20 +495,24 @@ namespace
 		int DispatcherPort = -1;
 	};
 
-	enum class EServer : uint8 { Backend, Fast };
+	// The fast server answers with empty data, or with realistic data (about 1 KB per entry).
+	enum class EServer : uint8 { Backend, Fast, FastRealistic };
 
 	// The servers, each started when first needed and stopped at the end of the run.
 	struct FServers
 	{
 		std::unique_ptr<FBackendProcess> Backend;
 		std::unique_ptr<FFastDispatcher> Fast;
+		std::unique_ptr<FFastDispatcher> FastRealistic;
 		bool bBackendTried = false;
 		bool bFastTried = false;
+		bool bFastRealisticTried = false;
 
 		void Stop()
 		{
 			Backend.reset();
 			Fast.reset();
+			FastRealistic.reset();
 		}
 	};
 
@@ -368,12 +522,12 @@ namespace
 		return Instance;
 	}
 
-	template <typename ServerType>
-	void StartOnce(std::unique_ptr<ServerType>& Server, bool& bTried)
+	template <typename ServerType, typename... ArgTypes>
+	void StartOnce(std::unique_ptr<ServerType>& Server, bool& bTried, ArgTypes... Args)
 	{
 		if (bTried) return;
 		bTried = true;
-		Server = std::make_unique<ServerType>();
+		Server = std::make_unique<ServerType>(Args...);
 		if (!Server->Start()) Server.reset();
 	}
 
@@ -386,7 +540,12 @@ namespace
 			StartOnce(All.Backend, All.bBackendTried);
 			return All.Backend ? All.Backend->DispatcherUrl() : std::string();
 		}
-		StartOnce(All.Fast, All.bFastTried);
+		if (Server == EServer::FastRealistic)
+		{
+			StartOnce(All.FastRealistic, All.bFastRealisticTried, EFastAnswer::RealisticData);
+			return All.FastRealistic ? All.FastRealistic->DispatcherUrl() : std::string();
+		}
+		StartOnce(All.Fast, All.bFastTried, EFastAnswer::EmptyData);
 		return All.Fast ? All.Fast->DispatcherUrl() : std::string();
 	}
 
@@ -533,8 +692,13 @@ namespace
 		// True when the server accepted the packet.
 		bool Post(const FSignedPacket& Packet)
 		{
-			const std::string IdHeader = "X-Quarrow-PacketId: " + Packet.PacketIdHeader;
-			const std::string SigHeader = "X-SIG: " + Packet.Signature;
+			return Post(Packet.Body.data(), Packet.Body.size(), Packet.PacketIdHeader, Packet.Signature);
+		}
+
+		bool Post(const char* Body, size_t Size, const std::string& PacketIdHeader, const std::string& Signature)
+		{
+			const std::string IdHeader = "X-Quarrow-PacketId: " + PacketIdHeader;
+			const std::string SigHeader = "X-SIG: " + Signature;
 			curl_slist* Headers = nullptr;
 			Headers = curl_slist_append(Headers, "Content-Type: application/json");
 			Headers = curl_slist_append(Headers, IdHeader.c_str());
@@ -543,8 +707,8 @@ namespace
 			Headers = curl_slist_append(Headers, "Accept:");
 			Headers = curl_slist_append(Headers, "Expect:");
 			curl_easy_setopt(Easy, CURLOPT_HTTPHEADER, Headers);
-			curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(Packet.Body.size()));
-			curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Packet.Body.data());
+			curl_easy_setopt(Easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(Size));
+			curl_easy_setopt(Easy, CURLOPT_POSTFIELDS, Body);
 			Response.clear();
 			curl_multi_add_handle(Multi, Easy);
 			CURLcode Result = CURLE_FAILED_INIT;
@@ -569,11 +733,94 @@ namespace
 			return Result == CURLE_OK && Code == 200 && Response.find("\"reason_code\"") == std::string::npos;
 		}
 
+		// The body of the last answer.
+		const std::string& Answer() const { return Response; }
+
 	private:
 		std::string Url;
 		CURLM* Multi = curl_multi_init();
 		CURL* Easy = curl_easy_init();
 		std::string Response;
+	};
+
+	// A client written by hand for the ten benchmark calls: for each packet it writes the body from
+	// the calls' data with the pipeline's own writer (condensed, straight to UTF-8), signs it with
+	// MD5, posts it with raw libcurl and parses the answer with RapidJSON, looking at each entry's
+	// status. No queue, no callbacks, no text for anyone: what any client must do, and no more.
+	class FHandWrittenClient
+	{
+	public:
+		FHandWrittenClient(std::string Url, FString InSessionId) : Raw(std::move(Url)), SessionId(std::move(InSessionId)) {}
+
+		// True when every call of the packet succeeded.
+		bool Post(uint64 PacketId)
+		{
+			Body.Reset();
+			{
+				const TSharedRef<FCondensedJsonUtf8Writer> Writer = FCondensedJsonUtf8WriterFactory::Create(&Body);
+				Writer->WriteObjectStart();
+				Writer->WriteValue(PacketIdKey, static_cast<double>(PacketId));
+				Writer->WriteValue(SessionIdKey, SessionId);
+				Writer->WriteValue(GameIdKey, GameId);
+				Writer->WriteArrayStart(MessagesKey);
+				for (const TSharedRef<FJsonObject>& Data : TenCalls().Data)
+				{
+					Writer->WriteObjectStart();
+					Writer->WriteValue(ServiceKey, TenCalls().Service.getValue());
+					Writer->WriteValue(OperationKey, TenCalls().Operation.getValue());
+					Writer->WriteIdentifierPrefix(DataKey);
+					FJsonSerializer::Serialize(Data, Writer, false);
+					Writer->WriteObjectEnd();
+				}
+				Writer->WriteArrayEnd();
+				Writer->WriteObjectEnd();
+				Writer->Close();
+			}
+			FMD5 Md5;
+			Md5.Update(Body.GetData(), static_cast<uint64>(Body.Num()));
+			Md5.Update(reinterpret_cast<const uint8*>(AppSecret), std::char_traits<char>::length(AppSecret));
+			uint8 Digest[16];
+			Md5.Final(Digest);
+			const std::string Signature = ToUtf8(FMD5::DigestToString(Digest));
+			const std::string IdHeader = ToUtf8(FString::FormatAsNumber(static_cast<int32>(static_cast<uint32>(PacketId & 0xffffffffu))));
+			if (!Raw.Post(reinterpret_cast<const char*>(Body.GetData()), static_cast<size_t>(Body.Num()), IdHeader, Signature))
+			{
+				return false;
+			}
+			rapidjson::Document Answer;
+			Answer.Parse<rapidjson::kParseFullPrecisionFlag>(Raw.Answer().data(), Raw.Answer().size());
+			if (Answer.HasParseError() || !Answer.IsObject())
+			{
+				return false;
+			}
+			const auto Responses = Answer.FindMember("responses");
+			if (Responses == Answer.MemberEnd() || !Responses->value.IsArray() || Responses->value.Size() != TenCalls().Data.size())
+			{
+				return false;
+			}
+			for (const rapidjson::Value& Entry : Responses->value.GetArray())
+			{
+				const auto Status = Entry.IsObject() ? Entry.FindMember("status") : Entry.MemberEnd();
+				if (!Entry.IsObject() || Status == Entry.MemberEnd() || !Status->value.IsNumber() || Status->value.GetDouble() != 200.0)
+				{
+					return false;
+				}
+			}
+			return true;
+		}
+
+	private:
+		FRawPoster Raw;
+		FString SessionId;
+		const FString GameId{ AppId };
+		const FString PacketIdKey{ TEXT("packetId") };
+		const FString SessionIdKey{ TEXT("sessionId") };
+		const FString GameIdKey{ TEXT("gameId") };
+		const FString MessagesKey{ TEXT("messages") };
+		const FString ServiceKey{ TEXT("service") };
+		const FString OperationKey{ TEXT("operation") };
+		const FString DataKey{ TEXT("data") };
+		TArray<uint8> Body;
 	};
 
 	// One packet through the engine's HTTP module, polled by the frame loop; true when accepted.
@@ -602,17 +849,19 @@ namespace
 // Packet rate: the contenders side by side, in rounds
 //
 // The machine's load drifts during a run (other builds, the backend's own state), so separate
-// benchmarks a few seconds apart compare different conditions. Here the three take turns in
-// short rounds, in a rotating order, against the same server, and each one's time is summed over
-// its own rounds; the ratios to the raw rate are printed as counters. The raw and module sides
-// time only the transfer (their signed packets are made beforehand, each with its own id, in the
-// session of a login of their own); the pipeline side times all it does for a packet, from
-// queueing the ten calls to the last callback, as a game would see it.
+// benchmarks a few seconds apart compare different conditions. Here the four take turns in short
+// rounds, in a rotating order, against the same server; each round gives each contender's rate,
+// and the ratios printed are the medians of the per-round ratios (with their quartiles, "_q1" and
+// "_q3"); the rates are each one's packets over its time summed over the rounds. The raw and
+// module sides time only the transfer (their signed packets are made beforehand, each with its
+// own id, in the session of a login of their own); the hand-written side times its body, its
+// signature, the transfer and the parse of the answer; the pipeline side times all it does for a
+// packet, from queueing the ten calls to the last callback, as a game would see it.
 
 static void BM_PacketRate_SideBySide(benchmark::State& State, EServer Server, double SecondsPerSide)
 {
 	std::optional<FLiveClient> SignedPipeline;
-	std::optional<FLiveClient> SignedTransport; // the session of the raw and module posts
+	std::optional<FLiveClient> SignedTransport; // the session of the raw, module and hand-written posts
 	if (!SignIn(State, Server, SignedPipeline) || !SignIn(State, Server, SignedTransport))
 	{
 		return;
@@ -622,55 +871,84 @@ static void BM_PacketRate_SideBySide(benchmark::State& State, EServer Server, do
 	const FString SessionId = Transport.Client.getSessionId();
 	const FString ModuleUrl(ServerUrl(Server));
 	FRawPoster Raw(ServerUrl(Server));
+	FHandWrittenClient Hand(ServerUrl(Server), SessionId);
 
 	constexpr int32 PacketsPerRound = 25;
-	enum ESide { PipelineSide, RawSide, ModuleSide, NumSides };
+	enum ESide { PipelineSide, RawSide, ModuleSide, HandSide, NumSides };
 	double Seconds[NumSides] = {};
 	int64 Packets[NumSides] = {};
+	std::vector<double> PipelineToRaw, ModuleToRaw, HandToRaw, PipelineToHand;
 	int64 Failures = 0;
 	uint64 PacketId = 3000000;
+	const auto IsShort = [&Seconds, SecondsPerSide]() {
+		for (const double Each : Seconds)
+		{
+			if (Each < SecondsPerSide) return true;
+		}
+		return false;
+	};
 
 	for (auto _ : State)
 	{
-		for (int32 Round = 0; Seconds[PipelineSide] < SecondsPerSide || Seconds[RawSide] < SecondsPerSide || Seconds[ModuleSide] < SecondsPerSide; ++Round)
+		for (int32 Round = 0; IsShort(); ++Round)
 		{
+			double RoundSeconds[NumSides] = {};
 			for (int32 Turn = 0; Turn < NumSides; ++Turn)
 			{
 				const ESide Side = static_cast<ESide>((Round + Turn) % NumSides);
 				for (int32 Index = 0; Index < PacketsPerRound; ++Index)
 				{
+					double Start = 0.0;
 					if (Side == PipelineSide)
 					{
 						const int64 Expected = Pipeline.Callback.Answers + 10;
-						const double Start = FPlatformTime::Seconds();
+						Start = FPlatformTime::Seconds();
 						TenCalls().Queue(Pipeline.Client, &Pipeline.Callback);
 						while (Pipeline.Callback.Answers < Expected)
 						{
 							Pipeline.Frame();
 						}
-						Seconds[Side] += FPlatformTime::Seconds() - Start;
+					}
+					else if (Side == HandSide)
+					{
+						Start = FPlatformTime::Seconds();
+						Failures += Hand.Post(PacketId++) ? 0 : 1;
 					}
 					else
 					{
 						const FSignedPacket Packet = MakeSignedPacket(SessionId, PacketId++);
-						const double Start = FPlatformTime::Seconds();
+						Start = FPlatformTime::Seconds();
 						const bool bAccepted = Side == RawSide ? Raw.Post(Packet) : PostThroughModule(ModuleUrl, Packet, Transport);
-						Seconds[Side] += FPlatformTime::Seconds() - Start;
 						Failures += bAccepted ? 0 : 1;
 					}
+					RoundSeconds[Side] += FPlatformTime::Seconds() - Start;
 					++Packets[Side];
 				}
 			}
+			for (int32 Side = 0; Side < NumSides; ++Side)
+			{
+				Seconds[Side] += RoundSeconds[Side];
+			}
+			// Equal packet counts in a round: the ratio of rates is the inverse ratio of times.
+			PipelineToRaw.push_back(RoundSeconds[RawSide] / RoundSeconds[PipelineSide]);
+			ModuleToRaw.push_back(RoundSeconds[RawSide] / RoundSeconds[ModuleSide]);
+			HandToRaw.push_back(RoundSeconds[RawSide] / RoundSeconds[HandSide]);
+			PipelineToHand.push_back(RoundSeconds[HandSide] / RoundSeconds[PipelineSide]);
 		}
 	}
-	const double Rate[NumSides] = { Packets[PipelineSide] / Seconds[PipelineSide], Packets[RawSide] / Seconds[RawSide], Packets[ModuleSide] / Seconds[ModuleSide] };
-	State.counters["pipeline_pps"] = Rate[PipelineSide];
-	State.counters["raw_pps"] = Rate[RawSide];
-	State.counters["module_pps"] = Rate[ModuleSide];
-	State.counters["pipeline_us"] = 1e6 / Rate[PipelineSide];
-	State.counters["raw_us"] = 1e6 / Rate[RawSide];
-	State.counters["pipeline_to_raw"] = Rate[PipelineSide] / Rate[RawSide];
-	State.counters["module_to_raw"] = Rate[ModuleSide] / Rate[RawSide];
+	const auto Rate = [&](ESide Side) { return static_cast<double>(Packets[Side]) / Seconds[Side]; };
+	State.counters["pipeline_pps"] = Rate(PipelineSide);
+	State.counters["raw_pps"] = Rate(RawSide);
+	State.counters["module_pps"] = Rate(ModuleSide);
+	State.counters["hand_pps"] = Rate(HandSide);
+	State.counters["pipeline_us"] = 1e6 / Rate(PipelineSide);
+	State.counters["hand_us"] = 1e6 / Rate(HandSide);
+	State.counters["raw_us"] = 1e6 / Rate(RawSide);
+	State.counters["rounds"] = static_cast<double>(PipelineToRaw.size());
+	ReportSpread(State, "pipeline_to_raw", SpreadOf(PipelineToRaw));
+	ReportSpread(State, "pipeline_to_hand", SpreadOf(PipelineToHand));
+	ReportSpread(State, "hand_to_raw", SpreadOf(HandToRaw));
+	ReportSpread(State, "module_to_raw", SpreadOf(ModuleToRaw));
 	if (Failures != 0 || Pipeline.Callback.Errors != 0)
 	{
 		State.SkipWithError("calls failed");
@@ -678,6 +956,7 @@ static void BM_PacketRate_SideBySide(benchmark::State& State, EServer Server, do
 }
 BENCHMARK_CAPTURE(BM_PacketRate_SideBySide, backend, EServer::Backend, 3.0)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_PacketRate_SideBySide, fast, EServer::Fast, 2.0)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_PacketRate_SideBySide, fast_realistic, EServer::FastRealistic, 2.0)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
 // Where a pipeline packet's time goes, for information: queueing the calls and the frame that
 // sends them ("send"), the engine frames until its request has finished ("wire"), and the frames
@@ -726,6 +1005,7 @@ static void BM_PacketRate_PipelineSteps(benchmark::State& State, EServer Server)
 }
 BENCHMARK_CAPTURE(BM_PacketRate_PipelineSteps, backend, EServer::Backend)->UseRealTime()->MinTime(2.0);
 BENCHMARK_CAPTURE(BM_PacketRate_PipelineSteps, fast, EServer::Fast)->UseRealTime()->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_PacketRate_PipelineSteps, fast_realistic, EServer::FastRealistic)->UseRealTime()->MinTime(2.0);
 
 // ---------------------------------------------------------------------------------------------
 

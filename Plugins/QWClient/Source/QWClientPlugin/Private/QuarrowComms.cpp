@@ -55,6 +55,26 @@ namespace
 		return call.getService() == ServiceName::AuthenticateV2 && call.getOperation() == ServiceOperation::Authenticate;
 	}
 
+	bool IsAuthenticateOperation(const ServerCall& call)
+	{
+		return call.getOperation() == ServiceOperation::Authenticate;
+	}
+
+	// The calls that may be sent before a session exists: while one is queued, the next bundle
+	// goes out (whatever else it holds).
+	bool IsSessionlessCall(const ServerCall& call)
+	{
+		const ServiceOperation& operation = call.getOperation();
+		return operation == ServiceOperation::Authenticate || operation == ServiceOperation::ResetEmailPassword
+			|| operation == ServiceOperation::ResetEmailPasswordAdvanced || operation == ServiceOperation::GetServerVersion;
+	}
+
+	// The calls at which bundling's look for an authenticate call, from the oldest call on, stops.
+	bool IsQueueStop(const ServerCall& call)
+	{
+		return IsAuthenticateOperation(call) || call.isEndOfMessageBundle();
+	}
+
 	bool IsHeartbeatCall(const ServerCall& call)
 	{
 		return call.getService() == ServiceName::HeartBeat && call.getOperation() == ServiceOperation::Read;
@@ -83,6 +103,31 @@ namespace
 		return UQuarrowWrapper::GetJsonString(object);
 	}
 
+	// The text of PrettyText (the writer and the layout of UQuarrowWrapper::GetJsonString), written
+	// into Out in place of what it held; Out keeps its room,
+	// so a string used for one text after another grows only to the longest.
+	void WritePrettyText(const TSharedRef<FJsonObject>& object, FString& out)
+	{
+		out.Reset();
+		FJsonSerializer::Serialize(object, TJsonWriterFactory<TCHAR, TPrettyJsonPrintPolicy<TCHAR>>::Create(&out));
+	}
+
+	// The anonymous ids that the calls of a packet carry (the credential of an anonymous login,
+	// which also goes as its external id): the traffic log masks them wherever they stand.
+	TArray<FString> AnonymousIdsOf(const QuarrowComms::FPacket& packet)
+	{
+		TArray<FString> ids;
+		for (const QuarrowComms::FServerCallRef& call : packet)
+		{
+			const FString id = FindStringField(*call->getData(), OperationParam::AuthenticateServiceAuthenticateAnonymousId.getValue());
+			if (!id.IsEmpty() && !ids.Contains(id))
+			{
+				ids.Add(id);
+			}
+		}
+		return ids;
+	}
+
 	bool IsOnlyWhitespace(TCHAR c) { return c == TEXT(' ') || c == TEXT('\t') || c == TEXT('\n') || c == TEXT('\r'); }
 
 	TCHAR LowerAscii(TCHAR c) { return (c >= TEXT('A') && c <= TEXT('Z')) ? static_cast<TCHAR>(c + 32) : c; }
@@ -105,12 +150,13 @@ namespace
 		return false;
 	}
 
-	// Keys whose values are secrets: the session id and every key naming a password, secret,
-	// token or passcode ("authenticationToken", "password", "appSecret", ...).
+	// Keys whose values are secrets: the session id, the anonymous id (the credential of an
+	// anonymous login) and every key naming a password, secret, token or passcode
+	// ("authenticationToken", "password", "appSecret", ...).
 	bool IsSecretKey(const TCHAR* key, int32 length)
 	{
 		static const char* const Needles[] = { "password", "secret", "token", "passcode" };
-		if (length == 9 && ContainsNoCase(key, length, "sessionid"))
+		if ((length == 9 && ContainsNoCase(key, length, "sessionid")) || (length == 11 && ContainsNoCase(key, length, "anonymousid")))
 		{
 			return true;
 		}
@@ -282,16 +328,69 @@ void QuarrowComms::AddToQueue(const FServerCallRef& call)
 		UE_LOG(LogQuarrowComms, Error, TEXT("Attempted to send request but client is not initialized!"));
 	}
 	FScopeLock lock(&m_queueLock);
-	m_messageQueue.AddHead(call);
+	LinkNewest(call);
 }
 
 void QuarrowComms::InsertEndOfMessageBundleMarker()
 {
 	FScopeLock lock(&m_queueLock);
-	if (m_messageQueue.Num() > 0)
+	FQueueNode* newest = m_messageQueue.GetHead();
+	if (!newest)
 	{
-		m_messageQueue.GetHead()->GetValue()->setEndOfMessageBundle(true);
+		return;
 	}
+	newest->GetValue()->setEndOfMessageBundle(true);
+	// The newest call is a stop already when it is the newest stop.
+	if (!m_queueStops.GetHead() || m_queueStops.GetHead()->GetValue() != newest)
+	{
+		m_queueStops.AddHead(newest);
+	}
+}
+
+void QuarrowComms::LinkNewest(const FServerCallRef& call)
+{
+	m_messageQueue.AddHead(call);
+	if (IsQueueStop(*call))
+	{
+		m_queueStops.AddHead(m_messageQueue.GetHead());
+	}
+	m_queuedSessionlessCalls += IsSessionlessCall(*call) ? 1 : 0;
+}
+
+void QuarrowComms::LinkOldest(const FServerCallRef& call)
+{
+	m_messageQueue.AddTail(call);
+	if (IsQueueStop(*call))
+	{
+		m_queueStops.AddTail(m_messageQueue.GetTail());
+	}
+	m_queuedSessionlessCalls += IsSessionlessCall(*call) ? 1 : 0;
+}
+
+QuarrowComms::FServerCallRef QuarrowComms::UnlinkOldest()
+{
+	FQueueNode* oldest = m_messageQueue.GetTail();
+	const FServerCallRef call = oldest->GetValue();
+	// When the oldest call is a stop, it is the oldest one.
+	if (m_queueStops.GetTail() && m_queueStops.GetTail()->GetValue() == oldest)
+	{
+		m_queueStops.RemoveNode(m_queueStops.GetTail());
+	}
+	m_queuedSessionlessCalls -= IsSessionlessCall(*call) ? 1 : 0;
+	m_messageQueue.RemoveNode(oldest);
+	return call;
+}
+
+void QuarrowComms::EmptyQueue()
+{
+	m_messageQueue.Empty();
+	m_queueStops.Empty();
+	m_queuedSessionlessCalls = 0;
+}
+
+bool QuarrowComms::HasQueuedSessionlessCall() const
+{
+	return m_queuedSessionlessCalls > 0;
 }
 
 void QuarrowComms::SetPacketTimeouts(const TArray<int32>& timeouts)
@@ -545,7 +644,7 @@ void QuarrowComms::FlushCachedMessages(bool sendApiErrorCallbacks)
 	m_activePacket.Reset();
 	{
 		FScopeLock lock(&m_queueLock);
-		m_messageQueue.Empty();
+		EmptyQueue();
 	}
 	// Every call is gone, a re-authentication's authenticate call among them.
 	DeletePendingReconnects();
@@ -555,7 +654,7 @@ void QuarrowComms::ResetCommunication()
 {
 	{
 		FScopeLock lock(&m_queueLock);
-		m_messageQueue.Empty();
+		EmptyQueue();
 	}
 	m_isAuthenticated = false;
 	m_sessionId.Empty();
@@ -592,16 +691,7 @@ void QuarrowComms::CreateAndSendNextRequestBundle()
 	if (!m_isAuthenticated)
 	{
 		FScopeLock lock(&m_queueLock);
-		for (auto* node = m_messageQueue.GetHead(); node; node = node->GetNextNode())
-		{
-			const ServiceOperation& operation = node->GetValue()->getOperation();
-			if (operation == ServiceOperation::Authenticate || operation == ServiceOperation::ResetEmailPassword
-				|| operation == ServiceOperation::ResetEmailPasswordAdvanced || operation == ServiceOperation::GetServerVersion)
-			{
-				isGateOpen = true;
-				break;
-			}
-		}
+		isGateOpen = HasQueuedSessionlessCall();
 	}
 
 	if (m_isKillSwitchEngaged)
@@ -627,32 +717,28 @@ QuarrowComms::FPacketRef QuarrowComms::BuildPacket()
 	FScopeLock lock(&m_queueLock);
 
 	// An authenticate call goes first and alone, unless an older call that ends its packet still
-	// waits. The tail of the queue is its oldest call.
-	for (auto* node = m_messageQueue.GetTail(); node; node = node->GetPrevNode())
+	// waits: the oldest stop decides. The tail of the queue is its oldest call.
+	if (TDoubleLinkedList<FQueueNode*>::TDoubleLinkedListNode* oldestStop = m_queueStops.GetTail())
 	{
+		FQueueNode* node = oldestStop->GetValue();
 		const FServerCallRef call = node->GetValue();
-		if (call->getOperation() == ServiceOperation::Authenticate)
+		if (IsAuthenticateOperation(*call))
 		{
 			call->setEndOfMessageBundle(true);
 			if (node != m_messageQueue.GetTail())
 			{
+				// Still the oldest stop, now at the oldest place.
 				m_messageQueue.RemoveNode(node);
 				m_messageQueue.AddTail(call);
+				oldestStop->GetValue() = m_messageQueue.GetTail();
 			}
-			break;
-		}
-		if (call->isEndOfMessageBundle())
-		{
-			break;
 		}
 	}
 
 	FPacketRef packet = MakeShared<FPacket, ESPMode::ThreadSafe>();
 	while (m_messageQueue.Num() > 0 && packet->Num() < m_maxBundleMessages)
 	{
-		auto* oldest = m_messageQueue.GetTail();
-		const FServerCallRef call = oldest->GetValue();
-		m_messageQueue.RemoveNode(oldest);
+		const FServerCallRef call = UnlinkOldest();
 		packet->Add(call);
 		if (call->isEndOfMessageBundle())
 		{
@@ -755,7 +841,7 @@ FHttpRequestRef QuarrowComms::SendPacket(const FPacketRef& packet)
 	TArray<uint8> bytes = GetBodyBytes(*packet, packetId);
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(ConvertUtilities::QWBytesToString(bytes)));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(ConvertUtilities::QWBytesToString(bytes), AnonymousIdsOf(*packet)));
 	}
 
 	const AppProfile* signer = m_appProfiles.Find(m_appId);
@@ -812,7 +898,7 @@ void QuarrowComms::HandleResponse(int32 statusCode, const IHttpResponse& respons
 
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Got response: %s\n"), *MaskSecretsForLog(response.GetContentAsString()));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Got response: %s\n"), *MaskSecretsForLog(response.GetContentAsString(), AnonymousIdsOf(*packet)));
 	}
 
 	// The answer is read from its UTF-8 bytes where the response holds them: no text of it is made.
@@ -886,6 +972,8 @@ void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJso
 	UQWBlueprintRestCallProxyBase* rewardListener = FindListener(RewardListenerKey());
 	TArray<TSharedPtr<FJsonValue>> rewardEntries;
 
+	// Each entry's text in turn, in one string: a callback is given it for the time of its call.
+	FString text;
 	bool isReconnecting = false;
 	int32 index = 0;
 	// Entries beyond the packet's last call answer no call and are ignored.
@@ -907,7 +995,7 @@ void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJso
 
 		const int32 status = entry->GetIntegerField(StatusKey());
 		IServerCallback* callback = call->getCallback();
-		const FString text = PrettyText(entry);
+		WritePrettyText(entry, text);
 		const bool isSuccess = status == 200 || (status == 202 && !m_isErrorCallbackOn202);
 
 		if (isSuccess)
@@ -962,7 +1050,8 @@ void QuarrowComms::ReportResults(const FPacketRef& packet, const TSharedRef<FJso
 			}
 		}
 
-		const FString errorJson = m_isOldStyleStatusMessageErrorCallback ? FindStringField(*entry, StatusMessageKey()) : text;
+		const FString statusMessage = m_isOldStyleStatusMessageErrorCallback ? FindStringField(*entry, StatusMessageKey()) : FString();
+		const FString& errorJson = m_isOldStyleStatusMessageErrorCallback ? statusMessage : text;
 		if (callback)
 		{
 			callback->serverError(call->getService(), call->getOperation(), status, reasonCode, errorJson);
@@ -1057,7 +1146,7 @@ void QuarrowComms::FakeErrorResponse(uint32 statusCode, uint32 reasonCode, const
 	const FPacketRef packet = BuildPacket();
 	if (m_isLoggingEnabled)
 	{
-		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(GetDataString(*packet, m_packetId)));
+		UE_LOG(LogQuarrowComms, Log, TEXT("Sending request:%s\n"), *MaskSecretsForLog(GetDataString(*packet, m_packetId), AnonymousIdsOf(*packet)));
 	}
 	m_activePacket = packet;
 	ReportError(packet, statusCode, reasonCode, message);
@@ -1411,7 +1500,7 @@ void QuarrowComms::RequeueAtFront(const FPacket& packet, int32 firstIndex)
 			UE_LOG(LogQuarrowComms, Error, TEXT("Attempted to send request but client is not initialized!"));
 		}
 		FScopeLock lock(&m_queueLock);
-		m_messageQueue.AddTail(packet[index]);
+		LinkOldest(packet[index]);
 	}
 }
 
@@ -1433,8 +1522,30 @@ void QuarrowComms::DeletePendingReconnects()
 // ---------------------------------------------------------------------------------------------
 // Traffic log
 
-FString QuarrowComms::MaskSecretsForLog(const FString& text)
+FString QuarrowComms::MaskSecretsForLog(const FString& text, const TArray<FString>& secretValues)
 {
+	// The secret values as they stand between the quotation marks of a JSON string.
+	TArray<FString> secretTokens;
+	for (const FString& value : secretValues)
+	{
+		if (!value.IsEmpty())
+		{
+			FString quoted;
+			FJsonSerializer::Serialize(TSharedPtr<FJsonValue>(MakeShared<FJsonValueString>(value)), FCondensedJsonWriterFactory::Create(&quoted));
+			secretTokens.Add(quoted.Mid(1, quoted.Len() - 2));
+		}
+	}
+	const auto isSecretToken = [&secretTokens](const TCHAR* content, int32 contentLength) {
+		for (const FString& token : secretTokens)
+		{
+			if (token.Len() == contentLength && FString(content, contentLength).Equals(token, ESearchCase::CaseSensitive))
+			{
+				return true;
+			}
+		}
+		return false;
+	};
+
 	const TCHAR* chars = *text;
 	const int32 length = text.Len();
 	FString masked;
@@ -1451,6 +1562,13 @@ FString QuarrowComms::MaskSecretsForLog(const FString& text)
 		}
 		// A string token; it names a member when a colon follows it.
 		const int32 keyEnd = EndOfStringToken(chars, length, i);
+		const bool isClosed = keyEnd - i >= 2 && chars[keyEnd - 1] == TEXT('"');
+		if (isClosed && isSecretToken(chars + i + 1, keyEnd - i - 2))
+		{
+			masked += TEXT("\"****\"");
+			i = keyEnd;
+			continue;
+		}
 		masked.Append(chars + i, keyEnd - i);
 		const bool isSecret = keyEnd - i >= 2 && IsSecretKey(chars + i + 1, keyEnd - i - 2);
 		i = keyEnd;

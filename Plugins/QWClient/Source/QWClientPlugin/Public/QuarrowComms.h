@@ -108,13 +108,23 @@ public:
 	void SetHttpRequestFactory(FHttpRequestFactory factory) { m_httpRequestFactory = std::move(factory); }
 
 	// The copy of a JSON text (or of any text) that the traffic log shows: the string values of
-	// secret-bearing keys ("sessionId" and every key naming a password, secret, token or passcode)
-	// are replaced by "****". Everything else, layout included, is left as it stands.
-	static FString MaskSecretsForLog(const FString& text);
+	// secret-bearing keys ("sessionId", "anonymousId" and every key naming a password, secret,
+	// token or passcode), and every string that holds one of the given secret values (under any
+	// key), are replaced by "****". Everything else, layout included, is left as it stands.
+	static FString MaskSecretsForLog(const FString& text, const TArray<FString>& secretValues = {});
 
 private:
 	friend class AuthReconnectCallback;
 	friend class FQuarrowCommsTestPeer;
+
+	// The queue, with its bookkeeping of the calls that bundling looks for. Callers hold
+	// m_queueLock.
+	using FQueueNode = TDoubleLinkedList<FServerCallRef>::TDoubleLinkedListNode;
+	void LinkNewest(const FServerCallRef& call);
+	void LinkOldest(const FServerCallRef& call);
+	FServerCallRef UnlinkOldest();
+	void EmptyQueue();
+	bool HasQueuedSessionlessCall() const;
 
 	// Bundling and sending.
 	void CreateAndSendNextRequestBundle();
@@ -185,6 +195,14 @@ private:
 	int32 m_uploadLowTransferRateThreshold = 50;
 	int32 m_uploadOverallTimeout = 120;
 	TDoubleLinkedList<FServerCallRef> m_messageQueue;
+	// The queued calls at which bundling's look for an authenticate call stops: every queued
+	// authenticate call and every queued call that ends its packet, in queue order (head the
+	// newest). A packet is built from its oldest entry, without visiting the calls in between, so
+	// its cost does not grow with the queue. A call's end-of-bundle flag counts as it is when the
+	// call is queued or marked by InsertEndOfMessageBundleMarker.
+	TDoubleLinkedList<FQueueNode*> m_queueStops;
+	// How many queued calls may be sent without a session (they open the gate before one exists).
+	int32 m_queuedSessionlessCalls = 0;
 	TArray<TSharedRef<QWFileUploader, ESPMode::ThreadSafe>> m_fileUploads;
 	mutable FCriticalSection m_queueLock;
 	double m_packetSendTime = 0.0;

@@ -46,6 +46,12 @@ public:
 		return Result;
 	}
 
+	void SetMaxBundleMessages(int32 Value) { Comms.m_maxBundleMessages = Value; }
+	// Whether a call that may go out without a session is queued (the session gate's question).
+	bool HasQueuedSessionlessCall() const { FScopeLock Lock(&Comms.m_queueLock); return Comms.HasQueuedSessionlessCall(); }
+	// Puts the calls of a packet from the given one on back at the oldest end, as a renewed session does.
+	void RequeueAtFront(const QuarrowComms::FPacket& Packet, int32 FirstIndex) { Comms.RequeueAtFront(Packet, FirstIndex); }
+
 	// The steps of one send, one by one.
 	QuarrowComms::FPacketRef BuildPacket() { return Comms.BuildPacket(); }
 	FString GetDataString(const QuarrowComms::FPacket& Packet) const { return Comms.GetDataString(Packet, Comms.m_packetId); }

@@ -41,6 +41,48 @@ TEST_F(CommsDispatchTest, ResultsAndErrorsReachTheirCallbacksInOrder)
 	EXPECT_TRUE(Client->isAuthenticated()) << "a reason code outside the session table leaves the session";
 }
 
+// The text each callback receives, character for character, for an answer that holds what
+// answers hold: nested objects and arrays, empty ones, numbers in every form (rewritten in the
+// shortest form), escapes of every kind, text beyond ASCII raw and escaped, surrogate pairs and a
+// lone surrogate, a member repeated in another letter case (first place and spelling, last
+// value), an error entry, and an entry that is not an object.
+TEST_F(CommsDispatchTest, CallbacksReceiveEachEntryAsItsPrettyText)
+{
+	const FString Answer = FString(TEXT("{\"responses\": [\n"
+		" {\"status\":200,\"data\":{\"entityId\":\"0f6a3c2e-0001-4b1e\",\"entityType\":\"playerInventory\",\"version\":17,\"createdAt\":1717171717123,\"timeToLive\":-1,\n"
+		"  \"xp\":0.625,\"ratio\":1.0e-3,\"big\":1e21,\"huge\":12345678901234567890,\"tiny\":-7.5e-7,\"negZero\":-0,\"zero\":0.0,\n"
+		"  \"title\":\"Keeper of the \\\"Quarrow\\\" Gate\",\"path\":\"a\\/b\\\\c\",\"motto\":\"\u00dcber \\u2014 na\u00efve \\u00e9\\n\\ttab \\r\\b\\f\",\"ctrl\":\"\\u0001\\u001F\","
+		"\"emoji\":\"\\uD83D\\uDE00 \U0001F409\",\"lone\":\"\\uD800x\\uDC00\",\n"
+		"  \"premium\":true,\"guild\":null,\"items\":[{\"id\":\"sword\",\"count\":1,\"quality\":0.93,\"tags\":[\"melee\",\"rare\"]},{\"id\":\"shield\",\"count\":2,\"tags\":[]}],\n"
+		"  \"stats\":{}, \"Version\":18, \"nested\":[[1,[2,[3]]],{},[]] } },\n"
+		" {\"status\":400,\"reason_code\":40001,\"status_message\":\"bad \\\"input\\\"\\n\",\"data\":null},\n"
+		" 7\n"
+		"], \"events\": []}"));
+	const TCHAR* const Expected[] = {
+		TEXT("{\n\t\"status\": 200,\n\t\"data\": {\n\t\t\"entityId\": \"0f6a3c2e-0001-4b1e\",\n\t\t\"entityType\": \"playerInventory\",\n\t\t\"version\": 18,\n"
+			"\t\t\"createdAt\": 1717171717123,\n\t\t\"timeToLive\": -1,\n\t\t\"xp\": 0.625,\n\t\t\"ratio\": 0.001,\n\t\t\"big\": 1e+21,\n"
+			"\t\t\"huge\": 1.2345678901234567e+19,\n\t\t\"tiny\": -7.5e-07,\n\t\t\"negZero\": -0,\n\t\t\"zero\": 0,\n"
+			"\t\t\"title\": \"Keeper of the \\\"Quarrow\\\" Gate\",\n\t\t\"path\": \"a/b\\\\c\",\n\t\t\"motto\": \"\u00dcber \u2014 na\u00efve \u00e9\\n\\ttab \\r\\b\\f\",\n"
+			"\t\t\"ctrl\": \"\\u0001\\u001f\",\n\t\t\"emoji\": \"\U0001F600 \U0001F409\",\n\t\t\"lone\": \"\uFFFDx\uFFFD\",\n\t\t\"premium\": true,\n\t\t\"guild\": null,\n"
+			"\t\t\"items\": [\n\t\t\t{\n\t\t\t\t\"id\": \"sword\",\n\t\t\t\t\"count\": 1,\n\t\t\t\t\"quality\": 0.93,\n\t\t\t\t\"tags\": [\n\t\t\t\t\t\"melee\",\n\t\t\t\t\t\"rare\"\n"
+			"\t\t\t\t]\n\t\t\t},\n\t\t\t{\n\t\t\t\t\"id\": \"shield\",\n\t\t\t\t\"count\": 2,\n\t\t\t\t\"tags\": []\n\t\t\t}\n\t\t],\n\t\t\"stats\": {},\n"
+			"\t\t\"nested\": [\n\t\t\t[\n\t\t\t\t1,\n\t\t\t\t[\n\t\t\t\t\t2,\n\t\t\t\t\t[\n\t\t\t\t\t\t3\n\t\t\t\t\t]\n\t\t\t\t]\n\t\t\t],\n\t\t\t{},\n\t\t\t[]\n\t\t]\n\t}\n}"),
+		TEXT("{\n\t\"status\": 400,\n\t\"reason_code\": 40001,\n\t\"status_message\": \"bad \\\"input\\\"\\n\",\n\t\"data\": null\n}"),
+		TEXT("{}"),
+	};
+	Authenticate();
+	for (int32 Index = 0; Index < 3; ++Index) Queue(TEXT("entity"), TEXT("READ"), &NewCallback(FString::Printf(TEXT("call %d"), Index)));
+	AnswerNext(Answer);
+
+	ASSERT_EQ(Reports.size(), 3u);
+	const TCHAR* const Kinds[] = { TEXT("success"), TEXT("error"), TEXT("error") };
+	for (int32 Index = 0; Index < 3; ++Index)
+	{
+		EXPECT_TRUE(Reports[Index].Kind.Equals(Kinds[Index], ESearchCase::CaseSensitive)) << Index;
+		EXPECT_TRUE(Reports[Index].Json.Equals(Expected[Index], ESearchCase::CaseSensitive)) << Index << ":\n" << ToUtf8(Reports[Index].Json);
+	}
+}
+
 TEST_F(CommsDispatchTest, ErrorFormsFollowTheSwitches)
 {
 	Authenticate();

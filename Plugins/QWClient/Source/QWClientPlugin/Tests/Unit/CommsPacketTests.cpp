@@ -5,6 +5,9 @@
 #include "ConvertUtilities.h"
 #include "Misc/SecureHash.h"
 #include "QWClientPlugin.h"
+#include "QuarrowAuthentication.h"
+
+#include <random>
 
 namespace
 {
@@ -197,6 +200,165 @@ TEST_F(CommsTest, BundlesRespectTheLimitAndTheEndOfBundleMark)
 	EXPECT_EQ(Http.Num(), Start + 4);
 }
 
+// Which call goes first and alone, and which ends a packet, on queues that mix ordinary calls,
+// authenticate calls and marked calls, with calls queued between packets. Steps: an operation
+// queues a call of it, "|" marks the newest call, "=A,B" builds the next packet and expects its
+// operations ("=" alone: an empty packet).
+TEST_F(CommsTest, BundlingTakesTheOldestAuthenticateCallAloneUnlessAnOlderCallEndsItsPacket)
+{
+	struct FCase { const TCHAR* Name; std::vector<const TCHAR*> Steps; };
+	const FCase Cases[] = {
+		{ TEXT("an authenticate call goes ahead of older calls, alone"),
+			{ TEXT("A"), TEXT("B"), TEXT("AUTHENTICATE"), TEXT("C"), TEXT("=AUTHENTICATE"), TEXT("=A,B,C"), TEXT("=") } },
+		{ TEXT("but not past an older call that ends its packet"),
+			{ TEXT("A"), TEXT("B"), TEXT("|"), TEXT("C"), TEXT("AUTHENTICATE"), TEXT("D"), TEXT("=A,B"), TEXT("=AUTHENTICATE"), TEXT("=C,D") } },
+		{ TEXT("the oldest of two authenticate calls first, whatever their case"),
+			{ TEXT("A"), TEXT("authenticate"), TEXT("B"), TEXT("AUTHENTICATE"), TEXT("C"), TEXT("=authenticate"), TEXT("=AUTHENTICATE"), TEXT("=A,B,C") } },
+		{ TEXT("a marked authenticate call is still promoted"),
+			{ TEXT("A"), TEXT("AUTHENTICATE"), TEXT("|"), TEXT("B"), TEXT("=AUTHENTICATE"), TEXT("=A,B") } },
+		{ TEXT("each mark ends a packet in turn, then the authenticate call behind them goes"),
+			{ TEXT("A"), TEXT("|"), TEXT("B"), TEXT("|"), TEXT("|"), TEXT("C"), TEXT("AUTHENTICATE"), TEXT("=A"), TEXT("=B"), TEXT("=AUTHENTICATE"), TEXT("=C") } },
+		{ TEXT("a mark on an empty queue is lost"),
+			{ TEXT("|"), TEXT("A"), TEXT("B"), TEXT("=A,B") } },
+		{ TEXT("an authenticate call queued between packets goes next"),
+			{ TEXT("A"), TEXT("B"), TEXT("C"), TEXT("D"), TEXT("E"), TEXT("F"), TEXT("G"), TEXT("H"), TEXT("I"), TEXT("J"), TEXT("K"), TEXT("L"),
+				TEXT("=A,B,C,D,E,F,G,H,I,J"), TEXT("AUTHENTICATE"), TEXT("M"), TEXT("|"), TEXT("=AUTHENTICATE"), TEXT("=K,L,M") } },
+		{ TEXT("a marked call queued behind an authenticate call does not hold it back"),
+			{ TEXT("A"), TEXT("AUTHENTICATE"), TEXT("B"), TEXT("|"), TEXT("C"), TEXT("=AUTHENTICATE"), TEXT("=A,B"), TEXT("=C") } },
+	};
+	Authenticate();
+	for (const FCase& Case : Cases)
+	{
+		SCOPED_TRACE(ToUtf8(FString(Case.Name)));
+		Comms().ResetCommunication();
+		Peer().SetAuthenticated(true);
+		for (const TCHAR* StepText : Case.Steps)
+		{
+			const FString Step(StepText);
+			if (Step == TEXT("|"))
+			{
+				Comms().InsertEndOfMessageBundleMarker();
+			}
+			else if (Step.StartsWith(TEXT("=")))
+			{
+				TArray<FString> Expected;
+				Step.RightChop(1).ParseIntoArray(Expected, TEXT(","));
+				TArray<FString> Got;
+				const QuarrowComms::FPacketRef Packet = Peer().BuildPacket();
+				for (const QuarrowComms::FServerCallRef& Call : *Packet) Got.Add(Call->getOperation().getValue());
+				EXPECT_EQ(Got, Expected) << ToUtf8(Step);
+			}
+			else
+			{
+				Queue(Step.Equals(TEXT("AUTHENTICATE"), ESearchCase::IgnoreCase) ? TEXT("authenticationV2") : TEXT("entity"), Step, nullptr);
+			}
+		}
+		EXPECT_EQ(Peer().QueueNum(), 0);
+	}
+}
+
+// The same rule on long random runs (queueing, marks, packets, calls put back at the front as a
+// renewed session does, resets, bundle limits from 1 to 10), beside a plain model that walks the
+// whole queue for every packet: the same packets, the same end-of-bundle flags and the same
+// answer of the session gate at every step.
+TEST_F(CommsTest, BundlingAgreesWithAWalkOfTheWholeQueue)
+{
+	struct FModelCall { QuarrowComms::FServerCallRef Call; bool bEnds; };
+	const TCHAR* const Operations[] = { TEXT("READ"), TEXT("UPDATE"), TEXT("AUTHENTICATE"), TEXT("authenticate"), TEXT("RESET_EMAIL_PASSWORD"),
+		TEXT("RESET_EMAIL_PASSWORD_ADVANCED"), TEXT("GET_SERVER_VERSION"), TEXT("RESET_UNIVERSAL_ID_PASSWORD") };
+	const auto IsOneOf = [](const QuarrowComms::FServerCallRef& Call, std::initializer_list<const TCHAR*> Names) {
+		for (const TCHAR* Name : Names)
+		{
+			if (Call->getOperation().getValue().Equals(Name, ESearchCase::IgnoreCase)) return true;
+		}
+		return false;
+	};
+	std::vector<FModelCall> Model; // oldest first
+	std::mt19937 Random(20240611);
+	QuarrowComms::FPacketPtr LastPacket;
+	int32 Limit = 10;
+	for (int32 Step = 0; Step < 6000; ++Step)
+	{
+		const uint32 Dice = Random() % 100;
+		if (Dice < 45)
+		{
+			const TCHAR* Operation = Operations[Random() % (Dice < 30 ? 2 : UE_ARRAY_COUNT(Operations))];
+			const QuarrowComms::FServerCallRef Call = MakeShared<ServerCall, ESPMode::ThreadSafe>(ServiceName(FString(TEXT("entity"))),
+				ServiceOperation(FString(Operation)), MakeShared<FJsonObject>(), nullptr);
+			Comms().AddToQueue(Call);
+			Model.push_back({ Call, false });
+		}
+		else if (Dice < 55)
+		{
+			Comms().InsertEndOfMessageBundleMarker();
+			if (!Model.empty()) Model.back().bEnds = true;
+		}
+		else if (Dice < 90)
+		{
+			// The model: the walk from the oldest call, then the taking.
+			for (size_t Index = 0; Index < Model.size(); ++Index)
+			{
+				if (IsOneOf(Model[Index].Call, { TEXT("AUTHENTICATE") }))
+				{
+					FModelCall Promoted = Model[Index];
+					Promoted.bEnds = true;
+					Model.erase(Model.begin() + static_cast<std::ptrdiff_t>(Index));
+					Model.insert(Model.begin(), Promoted);
+					break;
+				}
+				if (Model[Index].bEnds) break;
+			}
+			std::vector<FModelCall> Expected;
+			while (!Model.empty() && static_cast<int32>(Expected.size()) < Limit)
+			{
+				Expected.push_back(Model.front());
+				Model.erase(Model.begin());
+				if (Expected.back().bEnds) break;
+			}
+			const QuarrowComms::FPacketRef Packet = Peer().BuildPacket();
+			ASSERT_EQ(Packet->Num(), static_cast<int32>(Expected.size())) << "step " << Step;
+			for (int32 Index = 0; Index < Packet->Num(); ++Index)
+			{
+				ASSERT_EQ(&(*Packet)[Index].Get(), &Expected[Index].Call.Get()) << "step " << Step << ", call " << Index;
+				ASSERT_EQ((*Packet)[Index]->isEndOfMessageBundle(), Expected[Index].bEnds) << "step " << Step << ", call " << Index;
+			}
+			LastPacket = Packet;
+		}
+		else if (Dice < 95)
+		{
+			if (LastPacket.IsValid() && LastPacket->Num() > 0)
+			{
+				const int32 First = static_cast<int32>(Random() % static_cast<uint32>(LastPacket->Num()));
+				Peer().RequeueAtFront(*LastPacket, First);
+				for (int32 Index = LastPacket->Num() - 1; Index >= First; --Index)
+				{
+					const QuarrowComms::FServerCallRef& Call = (*LastPacket)[Index];
+					Model.insert(Model.begin(), FModelCall{ Call, Call->isEndOfMessageBundle() });
+				}
+				LastPacket.Reset();
+			}
+		}
+		else if (Dice < 98)
+		{
+			Limit = 1 + static_cast<int32>(Random() % 10);
+			Peer().SetMaxBundleMessages(Limit);
+		}
+		else
+		{
+			Comms().ResetCommunication();
+			Model.clear();
+		}
+
+		bool bSessionless = false;
+		for (const FModelCall& Each : Model)
+		{
+			bSessionless = bSessionless || IsOneOf(Each.Call, { TEXT("AUTHENTICATE"), TEXT("RESET_EMAIL_PASSWORD"), TEXT("RESET_EMAIL_PASSWORD_ADVANCED"), TEXT("GET_SERVER_VERSION") });
+		}
+		ASSERT_EQ(Peer().HasQueuedSessionlessCall(), bSessionless) << "step " << Step;
+		ASSERT_EQ(Peer().QueueNum(), static_cast<int32>(Model.size())) << "step " << Step;
+	}
+}
+
 TEST_F(CommsTest, BodiesFromTheThresholdOnAreGzippedAndSignedUncompressed)
 {
 	Authenticate();
@@ -338,6 +500,42 @@ TEST_F(CommsTest, TrafficLogMasksSecretsButTheWireKeepsThem)
 	EXPECT_TRUE(Log.AnyContains(TEXT("\"sessionId\":\"****\"")));
 }
 
+// The anonymous id is the credential of an anonymous login: with logging on, no line shows it,
+// neither the request that sends it, nor the request that a gate fails without sending it, nor
+// an answer that repeats it. The wire carries it.
+TEST_F(CommsTest, TrafficLogNeverShowsTheAnonymousId)
+{
+	const FString AnonymousId = TEXT("5C1F0E2B-7A3D-4B1E-9D3A-0F6A3C2E9B41");
+	Client->initializeIdentity(TEXT("P1"), AnonymousId);
+	Client->enableLogging(true);
+	FLogCapture Log;
+	FRecordingCallback& Login = NewCallback(TEXT("login"));
+
+	Client->getAuthenticationService()->authenticateAnonymous(true, &Login);
+	Pump();
+	ASSERT_EQ(Http.Num(), 1);
+	EXPECT_TRUE(Http.Last().BodyText().Contains(AnonymousId, ESearchCase::CaseSensitive));
+	Http.Last().Answer(200, AnswerOf(FString::Printf(TEXT("[{\"status\":200,\"data\":{\"sessionId\":\"S1\",\"profileId\":\"P1\",\"anonymousId\":\"%s\"}}]"), *AnonymousId)));
+	Pump();
+
+	// A login that the kill switch fails is logged from the packet's pretty text.
+	Peer().SetKillSwitchEngaged(true);
+	Client->getAuthenticationService()->authenticateAnonymous(false, &Login);
+	Pump();
+	EXPECT_EQ(Http.Num(), 1);
+
+	int32 Requests = 0;
+	for (const FLogMessage& Line : Log.Lines)
+	{
+		Requests += Line.Message.StartsWith(TEXT("Sending request:"), ESearchCase::CaseSensitive) ? 1 : 0;
+		EXPECT_FALSE(Line.Message.Contains(AnonymousId, ESearchCase::IgnoreCase)) << ToUtf8(Line.Message);
+	}
+	EXPECT_EQ(Requests, 2);
+	EXPECT_TRUE(Log.AnyContains(TEXT("\"anonymousId\":\"****\"")));
+	EXPECT_TRUE(Log.AnyContains(TEXT("\"anonymousId\": \"****\"")));
+	EXPECT_EQ(Reports.size(), 2u);
+}
+
 TEST(CommsLogMask, MasksTheValuesOfSecretBearingKeysOnly)
 {
 	struct FCase { const TCHAR* In; const TCHAR* Out; };
@@ -352,6 +550,7 @@ TEST(CommsLogMask, MasksTheValuesOfSecretBearingKeysOnly)
 		{ TEXT("{\"token\":42}"), TEXT("{\"token\":42}") },
 		{ TEXT("not json \"token\": \"abc"), TEXT("not json \"token\": \"****\"") },
 		{ TEXT("\"sessionIdentifier\":\"v\""), TEXT("\"sessionIdentifier\":\"v\"") },
+		{ TEXT("{\"AnonymousId\": \"A-1\",\"anonymousIdentity\":\"v\"}"), TEXT("{\"AnonymousId\": \"****\",\"anonymousIdentity\":\"v\"}") },
 		{ TEXT(""), TEXT("") },
 	};
 	for (const FCase& Case : Cases)
@@ -359,4 +558,9 @@ TEST(CommsLogMask, MasksTheValuesOfSecretBearingKeysOnly)
 		const FString Out = QuarrowComms::MaskSecretsForLog(Case.In);
 		EXPECT_TRUE(Out.Equals(Case.Out, ESearchCase::CaseSensitive)) << ToUtf8(FString(Case.In)) << " -> " << ToUtf8(Out);
 	}
+
+	// Secret values are masked wherever they stand as a whole string, compared as they are written.
+	const FString Out = QuarrowComms::MaskSecretsForLog(TEXT("{\"externalId\":\"G-1\",\"list\": [\"G-1\", \"G-10\", \"g-1\"],\"q\":\"a\\\"b\",\"G-1\":2}"),
+		{ TEXT("G-1"), TEXT("a\"b"), FString() });
+	EXPECT_TRUE(Out.Equals(TEXT("{\"externalId\":\"****\",\"list\": [\"****\", \"G-10\", \"g-1\"],\"q\":\"****\",\"****\":2}"), ESearchCase::CaseSensitive)) << ToUtf8(Out);
 }
