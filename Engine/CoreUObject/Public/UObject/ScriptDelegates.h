@@ -22,12 +22,29 @@ namespace QWReflection
 	struct FDynamicInvokerBase
 	{
 		virtual ~FDynamicInvokerBase() = default;
+		// The signature of the TDynamicInvoker this is (its Tag), so that a broadcast can tell
+		// without a dynamic_cast, whose type-name comparisons cost more than the call.
+		const void* Signature = nullptr;
 	};
 
 	template <typename Ret, typename... Params>
 	struct TDynamicInvoker : FDynamicInvokerBase
 	{
+		static const void* Tag()
+		{
+			static const char Unique = 0;
+			return &Unique;
+		}
+		TDynamicInvoker() { Signature = Tag(); }
 		virtual Ret Call(UObject* Object, Params... Args) const = 0;
+
+		// The invoker as one of this signature, or null.
+		static const TDynamicInvoker* Of(const FDynamicInvokerBase* Invoker)
+		{
+			if (!Invoker) return nullptr;
+			if (Invoker->Signature == Tag()) return static_cast<const TDynamicInvoker*>(Invoker);
+			return dynamic_cast<const TDynamicInvoker*>(Invoker);
+		}
 	};
 
 	template <typename UserClass, typename Ret, typename... Params>
@@ -165,7 +182,7 @@ protected:
 			After = E->Id;
 			if (!E->Delegate.IsBound()) continue;
 			UObject* Target = E->Delegate.GetUObject();
-			if (const auto* Typed = dynamic_cast<const QWReflection::TDynamicInvoker<void, Params...>*>(E->Delegate.Invoker.get()))
+			if (const auto* Typed = QWReflection::TDynamicInvoker<void, Params...>::Of(E->Delegate.Invoker.get()))
 			{
 				// Held for the call: the handler may remove its own binding.
 				const std::shared_ptr<const QWReflection::FDynamicInvokerBase> Held = E->Delegate.Invoker;
@@ -225,7 +242,7 @@ protected:
 	Ret ExecuteImpl(Params... Args) const
 	{
 		check(IsBound());
-		if (const auto* Typed = dynamic_cast<const QWReflection::TDynamicInvoker<Ret, Params...>*>(Invoker.get()))
+		if (const auto* Typed = QWReflection::TDynamicInvoker<Ret, Params...>::Of(Invoker.get()))
 		{
 			return Typed->Call(Object.Get(), std::forward<Params>(Args)...);
 		}
