@@ -22,8 +22,9 @@
 //   in its stream, from the first event's arrival at the listener to the last's (the wait for the
 //   first to arrive whole, which grows with its size whatever the client costs, is left out); the
 //   median over the rounds of the 1 MiB time over the 256 KiB time.
-// - The adapter's joining alone: a message of 256 KiB and one of 1 MiB handed to the adapter in
-//   16 KiB fragments, joined and passed to a listener.
+// - The adapter's joining alone: messages of 256 KiB and of 1 MiB handed to the adapter in 16 KiB
+//   fragments, joined and passed to a listener, in rounds of the two sizes (the same bytes each);
+//   the median over the rounds of the time per 1 MiB message over the time per 256 KiB one.
 // The checks: link/plain is at least 0.95 for 200 bytes and at least 0.8 for the lobby push and
 // for 256 KiB; every event arrives whole; a 1 MiB event costs the link at most 4.5 times a 256 KiB
 // one (4 when the cost grows linearly), with the C library's allocator as it comes; and joining
@@ -353,7 +354,6 @@ namespace
 		int64 Messages = 0;
 		int64 Bytes = 0;
 	};
-	std::map<int64, double> GJoinSeconds; // per message
 
 	struct FResult
 	{
@@ -368,6 +368,8 @@ namespace
 	// The medians over the rounds of the time of a 1 MiB event over that of a 256 KiB one.
 	double GLinkGrowth = 0.0;
 	double GPlainGrowth = 0.0;
+	// The median over the rounds of the time to join a 1 MiB message over that of a 256 KiB one.
+	double GJoinGrowth = 0.0;
 
 	double Median(std::vector<double> Values)
 	{
@@ -477,55 +479,61 @@ static void BM_RTTEventGrowth(benchmark::State& State)
 }
 BENCHMARK(BM_RTTEventGrowth)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
+// The adapter's joining alone, the two sizes in rounds next to each other in time: each round
+// joins 8 MiB of distinct 256 KiB messages and 8 MiB of distinct 1 MiB ones (from memory outside
+// the core's caches alike, as a stream of distinct events comes), in alternating order; the
+// growth is the median over the rounds of the time per 1 MiB message over the time per 256 KiB one.
 static void BM_JoinFragments(benchmark::State& State)
 {
-	// Distinct messages of 8 MiB in all, whatever their size, so that every size is joined from
-	// memory outside the core's caches alike (as a stream of distinct events is), and only the
-	// growth with the size shows.
-	const size_t Size = static_cast<size_t>(State.range(0));
-	std::vector<std::string> Messages(static_cast<size_t>(8 * 1024 * 1024) / Size);
-	for (size_t I = 0; I < Messages.size(); ++I)
+	constexpr size_t Sizes[2] = { 256 * 1024, 1024 * 1024 };
+	constexpr size_t PoolBytes = 8 * 1024 * 1024;
+	constexpr int Rounds = 200;
+	std::vector<std::string> Messages[2];
+	for (int Size = 0; Size < 2; ++Size)
 	{
-		Messages[I] = EventOfSize(Size);
-		Messages[I][Size / 2] = static_cast<char>('a' + I % 26);
+		Messages[Size].resize(PoolBytes / Sizes[Size]);
+		for (size_t I = 0; I < Messages[Size].size(); ++I)
+		{
+			Messages[Size][I] = EventOfSize(Sizes[Size]);
+			Messages[Size][I][Sizes[Size] / 2] = static_cast<char>('a' + I % 26);
+		}
 	}
 	UScriptedWebSocket* Adapter = NewObject<UScriptedWebSocket>(GetTransientPackage());
 	Adapter->AddToRoot();
 	FCountingListener Listener;
 	Adapter->mListener = &Listener;
-	size_t Next = 0;
+	int64 Expected[2] = {};
+	std::vector<double> Ratios;
 	for (auto _ : State)
 	{
-		Adapter->ServerSendsBytes(Messages[Next], FrameBytes);
-		Next = (Next + 1) % Messages.size();
+		for (int Round = 0; Round < Rounds; ++Round)
+		{
+			double PerMessage[2] = {};
+			for (int Turn = 0; Turn < 2; ++Turn)
+			{
+				const int Size = (Round + Turn) % 2;
+				const auto Start = std::chrono::steady_clock::now();
+				for (const std::string& Message : Messages[Size]) Adapter->ServerSendsBytes(Message, FrameBytes);
+				PerMessage[Size] = std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count() / static_cast<double>(Messages[Size].size());
+				Expected[Size] += static_cast<int64>(Messages[Size].size());
+			}
+			Ratios.push_back(PerMessage[1] / PerMessage[0]);
+		}
 	}
-	if (Listener.Messages != State.iterations() || Listener.Bytes != static_cast<int64>(Size) * State.iterations())
+	const int64 ExpectedBytes = Expected[0] * static_cast<int64>(Sizes[0]) + Expected[1] * static_cast<int64>(Sizes[1]);
+	if (Listener.Messages != Expected[0] + Expected[1] || Listener.Bytes != ExpectedBytes)
 	{
 		GFailed = true;
 		State.SkipWithError("a joined message was not whole");
 	}
-	GJoinSeconds[State.range(0)] = 0.0;
-	State.SetBytesProcessed(static_cast<int64>(Size) * State.iterations());
+	GJoinGrowth = Median(Ratios);
+	State.counters["join_growth"] = GJoinGrowth;
+	State.SetBytesProcessed(ExpectedBytes);
 	Adapter->ResetCallbacks();
 	Adapter->RemoveFromRoot();
 	Adapter->ConditionalBeginDestroy();
 }
-BENCHMARK(BM_JoinFragments)->Arg(256 * 1024)->Arg(1024 * 1024)->UseRealTime()->MinTime(1.0);
-
-// Records each run's real time per message for the check.
-class FJoinReporter : public benchmark::ConsoleReporter
-{
-public:
-	void ReportRuns(const std::vector<Run>& Runs) override
-	{
-		for (const Run& R : Runs)
-		{
-			if (R.run_name.function_name == "BM_JoinFragments" && R.iterations > 0)
-				GJoinSeconds[std::stoll(R.run_name.args)] = R.real_accumulated_time / static_cast<double>(R.iterations);
-		}
-		ConsoleReporter::ReportRuns(Runs);
-	}
-};
+BENCHMARK(BM_JoinFragments)->UseRealTime()->Iterations(1);
 
 BENCHMARK(BM_RTTEvents_SideBySide)->Arg(200)->Arg(LobbyPush)->Arg(256 * 1024)->Arg(1024 * 1024)->UseRealTime()->Iterations(1)->Unit(benchmark::kSecond);
 
@@ -533,11 +541,10 @@ int main(int argc, char** argv)
 {
 	benchmark::Initialize(&argc, argv);
 	if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-	FJoinReporter Reporter;
-	benchmark::RunSpecifiedBenchmarks(&Reporter);
+	benchmark::RunSpecifiedBenchmarks();
 	benchmark::Shutdown();
 
-	bool bPassed = !GFailed && GResults.size() == 4 && GJoinSeconds.size() == 2;
+	bool bPassed = !GFailed && GResults.size() == 4 && GJoinGrowth > 0.0;
 	for (const auto& [Kind, Bar] : { std::pair<int64, double>(200, SmallEventRatio), { LobbyPush, RequiredRatio }, { 256 * 1024, RequiredRatio } })
 	{
 		const auto Found = GResults.find(Kind);
@@ -565,11 +572,10 @@ int main(int argc, char** argv)
 	{
 		bPassed = false;
 	}
-	if (GJoinSeconds.count(256 * 1024) && GJoinSeconds.count(1024 * 1024) && GJoinSeconds[256 * 1024] > 0.0)
+	if (GJoinGrowth > 0.0)
 	{
-		const double Growth = GJoinSeconds[1024 * 1024] / GJoinSeconds[256 * 1024];
-		const bool bMet = Growth <= LinearBound;
-		std::printf("joining 1 MiB in 16 KiB fragments costs %.2f times joining 256 KiB (%s %.1f; 4 is linear)\n", Growth,
+		const bool bMet = GJoinGrowth <= LinearBound;
+		std::printf("joining 1 MiB in 16 KiB fragments costs %.2f times joining 256 KiB (median round; %s %.1f; 4 is linear)\n", GJoinGrowth,
 			bMet ? "at most" : "ABOVE", LinearBound);
 		bPassed &= bMet;
 	}
