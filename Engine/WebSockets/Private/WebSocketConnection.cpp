@@ -98,17 +98,9 @@ std::string FWebSocketConnection::TakeMessageRoom()
 
 void FWebSocketConnection::KeepMessageRoom(std::string&& Room)
 {
-	// Kept while there is place; once full, a larger room takes the place of the smallest. A room
-	// keeps its length: the next message is read over it without filling it first.
-	if (SpareRooms.size() == MaxSpareRooms)
-	{
-		const auto Smallest = std::min_element(SpareRooms.begin(), SpareRooms.end(),
-			[](const std::string& A, const std::string& B) { return A.capacity() < B.capacity(); });
-		if (Smallest->capacity() >= Room.capacity()) return;
-		SpareBytes -= Smallest->capacity();
-		SpareRooms.erase(Smallest);
-	}
-	if (Room.capacity() > MaxSpareBytes - SpareBytes) return;
+	// Kept while there is place (a room keeps its length: the next message is read over it
+	// without filling it first); beyond that it is let go.
+	if (SpareRooms.size() == MaxSpareRooms || Room.capacity() > MaxSpareBytes - SpareBytes) return;
 	SpareBytes += Room.capacity();
 	SpareRooms.push_back(std::move(Room));
 }

@@ -118,7 +118,7 @@ private:
 	bool bActive = false;
 	// Strings that held delivered messages, their bytes left as they are (they are written over,
 	// not cleared first): as many as a burst of messages read in one tick needs, within limits.
-	static constexpr size_t MaxSpareRooms = 16;
+	static constexpr size_t MaxSpareRooms = 1024;
 	static constexpr size_t MaxSpareBytes = 16 * 1024 * 1024;
 	std::vector<std::string> SpareRooms;
 	size_t SpareBytes = 0;
