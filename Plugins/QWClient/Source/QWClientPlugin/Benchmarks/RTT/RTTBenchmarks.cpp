@@ -21,7 +21,8 @@
 //   four 1 MiB events (the same bytes), in alternating order; each turn gives the time per event
 //   in its stream, from the first event's arrival at the listener to the last's (the wait for the
 //   first to arrive whole, which grows with its size whatever the client costs, is left out); the
-//   median over the rounds of the 1 MiB time over the 256 KiB time.
+//   median over the rounds of the 1 MiB time over the 256 KiB time, for the link three times over
+//   and the middle of the three checked.
 // - The adapter's joining alone: messages of 256 KiB and of 1 MiB handed to the adapter in 16 KiB
 //   fragments, joined and passed to a listener, in rounds of the two sizes (the same bytes each);
 //   the median over the rounds of the time per 1 MiB message over the time per 256 KiB one.
@@ -367,6 +368,7 @@ namespace
 	bool GFailed = false;
 	// The medians over the rounds of the time of a 1 MiB event over that of a 256 KiB one.
 	double GLinkGrowth = 0.0;
+	std::vector<double> GLinkGrowths;
 	double GPlainGrowth = 0.0;
 	// The median over the rounds of the time to join a 1 MiB message over that of a 256 KiB one.
 	double GJoinGrowth = 0.0;
@@ -470,7 +472,16 @@ static void BM_RTTEventGrowth(benchmark::State& State)
 	};
 	for (auto _ : State)
 	{
-		GLinkGrowth = Growth([&](int64 Count, int64 Kind, double& PerEvent) { return Link.ReceiveStream(Count, Kind, PerEvent); });
+		// The link's figure three times, the middle one checked: a state of the machine that lasts
+		// seconds (another process taking the memory bandwidth) weighs on the larger size more.
+		std::vector<double> LinkGrowths;
+		for (int Pass = 0; Pass < 3; ++Pass)
+		{
+			LinkGrowths.push_back(Growth([&](int64 Count, int64 Kind, double& PerEvent) { return Link.ReceiveStream(Count, Kind, PerEvent); }));
+		}
+		GLinkGrowth = Median(LinkGrowths);
+		std::sort(LinkGrowths.begin(), LinkGrowths.end());
+		GLinkGrowths = LinkGrowths;
 		GPlainGrowth = Growth([&](int64 Count, int64 Kind, double& PerEvent) { return Plain.ReceiveStream(Count, Kind, PerEvent); });
 	}
 	State.counters["link_growth"] = GLinkGrowth;
@@ -563,9 +574,9 @@ int main(int argc, char** argv)
 	if (GLinkGrowth > 0.0)
 	{
 		const bool bMet = GLinkGrowth <= EventGrowthBound;
-		std::printf("a whole 1 MiB event (parsing and routing included) costs the link %.2f times a 256 KiB one (median round; %s %.1f; "
-					"4 is linear), the plain client %.2f times\n",
-			GLinkGrowth, bMet ? "at most" : "ABOVE", EventGrowthBound, GPlainGrowth);
+		std::printf("a whole 1 MiB event (parsing and routing included) costs the link %.2f times a 256 KiB one (median round, the "
+					"middle of %.2f, %.2f, %.2f; %s %.1f; 4 is linear), the plain client %.2f times\n",
+			GLinkGrowth, GLinkGrowths[0], GLinkGrowths[1], GLinkGrowths[2], bMet ? "at most" : "ABOVE", EventGrowthBound, GPlainGrowth);
 		bPassed &= bMet;
 	}
 	else
