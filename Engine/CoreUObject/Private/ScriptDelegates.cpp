@@ -45,7 +45,7 @@ void FScriptDelegate::BindUFunction(UObject* InObject, const FName& InFunctionNa
 bool FScriptDelegate::IsBound() const
 {
 	UObject* Target = Object.Get();
-	return Target && !FunctionName.IsNone() && Target->FindFunction(FunctionName) != nullptr;
+	return Target && !FunctionName.IsNone() && (bFunctionFound || Target->FindFunction(FunctionName) != nullptr);
 }
 
 bool FScriptDelegate::IsBoundToObject(const void* InObject) const
@@ -58,6 +58,7 @@ void FScriptDelegate::Unbind()
 	Object.Reset();
 	FunctionName = FName();
 	Invoker.reset();
+	bFunctionFound = false;
 }
 
 FBlueprintCallResult FScriptDelegate::ProcessDelegate(TArray<FPinValue>& Pins) const

@@ -159,4 +159,18 @@ TEST_F(FDelegateTest, HandlersMayChangeTheListDuringABroadcast)
 	EXPECT_EQ(Added->ReceivedJson.Num(), 0);
 	Delegate.Broadcast(TEXT("second"), FFixtureRecord());
 	EXPECT_EQ(Added->ReceivedJson, (TArray<FString>{TEXT("second")}));
+
+	// A handler that removes its own binding: the bindings after it are still called in this
+	// broadcast, and it is not called again.
+	FFixtureCallbackDelegate Other;
+	UFixtureActor* Leaver = MakeActor();
+	UFixtureActor* Stayer = MakeActor();
+	Leaver->EditTarget = &Other;
+	Leaver->bRemoveSelfOnCall = true;
+	Other.AddDynamic(Leaver, &UFixtureActor::HandleAndEdit);
+	Other.AddDynamic(Stayer, &UFixtureActor::HandleCallback);
+	Other.Broadcast(TEXT("one"), FFixtureRecord());
+	Other.Broadcast(TEXT("two"), FFixtureRecord());
+	EXPECT_EQ(Leaver->ReceivedJson, (TArray<FString>{TEXT("one")}));
+	EXPECT_EQ(Stayer->ReceivedJson, (TArray<FString>{TEXT("one"), TEXT("two")}));
 }

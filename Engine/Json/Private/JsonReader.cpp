@@ -351,6 +351,14 @@ namespace
 
 	using FMember = std::pair<FString, TSharedPtr<FJsonValue>>;
 
+	// The text of a string that is only checked: what is appended to it goes nowhere.
+	struct FDiscardedText
+	{
+		void clear() {}
+		void push_back(char16_t) {}
+		void append(const char16_t*, size_t) {}
+	};
+
 	// The members and elements of the containers being read, innermost last. Kept
 	// per thread so that their room is reused from one document to the next; a
 	// read always leaves them empty.
@@ -407,8 +415,8 @@ namespace
 		static constexpr bool bUtf8 = std::is_same_v<CharT, UTF8CHAR>;
 
 	public:
-		TParser(const CharT* InBegin, const CharT* InEnd)
-			: Begin(InBegin), Cur(InBegin), End(InEnd), Scratch(ThreadScratch()), Arena(FNodeArena::Create())
+		TParser(const CharT* InBegin, const CharT* InEnd, FJsonMemberFilter InFilter = nullptr)
+			: Begin(InBegin), Cur(InBegin), End(InEnd), Filter(InFilter), Scratch(ThreadScratch()), Arena(FNodeArena::Create())
 		{
 		}
 		~TParser()
@@ -427,7 +435,7 @@ namespace
 			{
 				Fail("The text holds no JSON value");
 			}
-			else if (ParseValue(Root))
+			else if (ParseValue<true>(&Root))
 			{
 				SkipWhitespace();
 				if (Cur < End) Fail("Unexpected text after the JSON value");
@@ -482,32 +490,43 @@ namespace
 			return true;
 		}
 
-		bool ParseValue(TSharedPtr<FJsonValue>& Out)
+		// Reads the value at Cur into *Out; without bBuild, only checks it (by the same rules, with
+		// the same errors) and makes nothing.
+		template <bool bBuild>
+		bool ParseValue(TSharedPtr<FJsonValue>* Out)
 		{
 			switch (*Cur)
 			{
 			case CharT('{'):
-				return ParseObject(Out);
+				return ParseObject<bBuild>(Out);
 			case CharT('['):
-				return ParseArray(Out);
+				return ParseArray<bBuild>(Out);
 			case CharT('"'):
 			{
-				FString Text;
-				if (!ParseString(Text)) return false;
-				Out = MakeNode<FJsonValueString>(std::move(Text));
-				return true;
+				if constexpr (bBuild)
+				{
+					FString Text;
+					if (!ParseString(Text.GetStdU16())) return false;
+					*Out = MakeNode<FJsonValueString>(std::move(Text));
+					return true;
+				}
+				else
+				{
+					FDiscardedText Text;
+					return ParseString(Text);
+				}
 			}
 			case CharT('t'):
 				if (!Expect("true", 4)) return false;
-				Out = MakeNode<FJsonValueBoolean>(true);
+				if constexpr (bBuild) *Out = MakeNode<FJsonValueBoolean>(true);
 				return true;
 			case CharT('f'):
 				if (!Expect("false", 5)) return false;
-				Out = MakeNode<FJsonValueBoolean>(false);
+				if constexpr (bBuild) *Out = MakeNode<FJsonValueBoolean>(false);
 				return true;
 			case CharT('n'):
 				if (!Expect("null", 4)) return false;
-				Out = MakeNode<FJsonValueNull>();
+				if constexpr (bBuild) *Out = MakeNode<FJsonValueNull>();
 				return true;
 			default:
 				if (*Cur == CharT('-') || IsDigit(*Cur))
@@ -520,7 +539,7 @@ namespace
 						Cur = Start;
 						return Fail(Result == ENumberResult::OutOfRange ? "Number out of range" : "Invalid number");
 					}
-					Out = MakeNode<FJsonValueNumber>(Number);
+					if constexpr (bBuild) *Out = MakeNode<FJsonValueNumber>(Number);
 					return true;
 				}
 				return Fail("Expected a JSON value");
@@ -535,8 +554,10 @@ namespace
 
 		// Members and elements are collected on scratch stacks shared by all
 		// levels, so that each container is built once at its final size (one
-		// allocation) instead of growing step by step.
-		bool ParseObject(TSharedPtr<FJsonValue>& Out)
+		// allocation) instead of growing step by step. A member that the filter
+		// leaves out is checked, not built.
+		template <bool bBuild>
+		bool ParseObject(TSharedPtr<FJsonValue>* Out)
 		{
 			if (!Enter()) return false;
 			++Cur; // '{'
@@ -555,15 +576,33 @@ namespace
 					// The name goes straight into its slot; the value is read before it is put
 					// there, since reading it may add slots (and move them).
 					const size_t Slot = Members.size();
-					if (!ParseString(Members.emplace_back().first)) return false;
+					bool bKeep = bBuild;
+					if constexpr (bBuild)
+					{
+						if (!ParseString(Members.emplace_back().first.GetStdU16())) return false;
+						bKeep = !Filter || Filter(Depth, Members[Slot].first);
+						if (!bKeep) Members.pop_back();
+					}
+					else
+					{
+						FDiscardedText Name;
+						if (!ParseString(Name)) return false;
+					}
 					SkipWhitespace();
 					if (Cur >= End || *Cur != CharT(':')) return Fail("Expected ':' after a member name");
 					++Cur;
 					SkipWhitespace();
 					if (Cur >= End) return Fail("Expected a JSON value");
-					TSharedPtr<FJsonValue> Value;
-					if (!ParseValue(Value)) return false;
-					Members[Slot].second = std::move(Value);
+					if (bKeep)
+					{
+						TSharedPtr<FJsonValue> Value;
+						if (!ParseValue<true>(&Value)) return false;
+						Members[Slot].second = std::move(Value);
+					}
+					else if (!ParseValue<false>(nullptr))
+					{
+						return false;
+					}
 					SkipWhitespace();
 					if (Cur < End && *Cur == CharT(','))
 					{
@@ -580,18 +619,22 @@ namespace
 				}
 			}
 			--Depth;
-			std::shared_ptr<FJsonObject> Object = std::allocate_shared<FJsonObject>(TNodeAllocator<FJsonObject>(Arena));
-			Object->Values.Reserve(static_cast<int32>(Members.size() - Mark));
-			for (size_t I = Mark; I < Members.size(); ++I)
+			if constexpr (bBuild)
 			{
-				Object->Values.Emplace(std::move(Members[I].first), std::move(Members[I].second));
+				std::shared_ptr<FJsonObject> Object = std::allocate_shared<FJsonObject>(TNodeAllocator<FJsonObject>(Arena));
+				Object->Values.Reserve(static_cast<int32>(Members.size() - Mark));
+				for (size_t I = Mark; I < Members.size(); ++I)
+				{
+					Object->Values.Emplace(std::move(Members[I].first), std::move(Members[I].second));
+				}
+				Members.resize(Mark);
+				*Out = MakeNode<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Object)));
 			}
-			Members.resize(Mark);
-			Out = MakeNode<FJsonValueObject>(TSharedPtr<FJsonObject>(std::move(Object)));
 			return true;
 		}
 
-		bool ParseArray(TSharedPtr<FJsonValue>& Out)
+		template <bool bBuild>
+		bool ParseArray(TSharedPtr<FJsonValue>* Out)
 		{
 			if (!Enter()) return false;
 			++Cur; // '['
@@ -607,9 +650,16 @@ namespace
 				for (;;)
 				{
 					if (Cur >= End) return Fail("Expected a JSON value");
-					TSharedPtr<FJsonValue> Element;
-					if (!ParseValue(Element)) return false;
-					Elements.push_back(std::move(Element));
+					if constexpr (bBuild)
+					{
+						TSharedPtr<FJsonValue> Element;
+						if (!ParseValue<true>(&Element)) return false;
+						Elements.push_back(std::move(Element));
+					}
+					else if (!ParseValue<false>(nullptr))
+					{
+						return false;
+					}
 					SkipWhitespace();
 					if (Cur < End && *Cur == CharT(','))
 					{
@@ -626,32 +676,40 @@ namespace
 				}
 			}
 			--Depth;
-			const auto First = Elements.begin() + static_cast<std::ptrdiff_t>(Mark);
-			TArray<TSharedPtr<FJsonValue>> Array(std::make_move_iterator(First), std::make_move_iterator(Elements.end()));
-			Elements.erase(First, Elements.end());
-			Out = MakeNode<FJsonValueArray>(std::move(Array));
+			if constexpr (bBuild)
+			{
+				const auto First = Elements.begin() + static_cast<std::ptrdiff_t>(Mark);
+				TArray<TSharedPtr<FJsonValue>> Array(std::make_move_iterator(First), std::make_move_iterator(Elements.end()));
+				Elements.erase(First, Elements.end());
+				*Out = MakeNode<FJsonValueArray>(std::move(Array));
+			}
 			return true;
 		}
 
 		// Appends the units of [From, To) to Text: as they are from engine text,
 		// widened from ASCII bytes.
-		static void AppendRun(std::u16string& Text, const CharT* From, const CharT* To)
+		template <typename TText>
+		static void AppendRun(TText& Text, const CharT* From, const CharT* To)
 		{
-			const size_t Count = static_cast<size_t>(To - From);
-			if constexpr (bUtf8)
+			if constexpr (std::is_same_v<TText, std::u16string>)
 			{
-				const size_t Old = Text.size();
-				Text.resize(Old + Count);
-				WidenAscii(Text.data() + Old, From, Count);
-			}
-			else
-			{
-				Text.append(From, Count);
+				const size_t Count = static_cast<size_t>(To - From);
+				if constexpr (bUtf8)
+				{
+					const size_t Old = Text.size();
+					Text.resize(Old + Count);
+					WidenAscii(Text.data() + Old, From, Count);
+				}
+				else
+				{
+					Text.append(From, Count);
+				}
 			}
 		}
 
 		// From bytes, a character other than ASCII at Cur: decodes it to Text and moves past it.
-		bool DecodeSequence(std::u16string& Text)
+		template <typename TText>
+		bool DecodeSequence(TText& Text)
 		{
 			if constexpr (bUtf8)
 			{
@@ -669,32 +727,24 @@ namespace
 			return false;
 		}
 
-		// Cur is at the opening quotation mark.
-		bool ParseString(FString& Out)
+		// Cur is at the opening quotation mark. The text goes to Text: the units of an
+		// engine string, or nowhere (FDiscardedText) for a string that is only checked.
+		template <typename TText>
+		bool ParseString(TText& Text)
 		{
 			++Cur;
 			const CharT* const Start = Cur;
 			Cur = FindSpecial(Cur, End);
+			Text.clear();
 			if (Cur < End && *Cur == CharT('"'))
 			{
 				// The common case: nothing to escape or decode, one allocation at most.
-				if constexpr (bUtf8)
-				{
-					std::u16string& Text = Out.GetStdU16();
-					Text.resize(static_cast<size_t>(Cur - Start));
-					WidenAscii(Text.data(), Start, static_cast<size_t>(Cur - Start));
-				}
-				else
-				{
-					Out.GetStdU16().assign(Start, static_cast<size_t>(Cur - Start));
-				}
+				AppendRun(Text, Start, Cur);
 				++Cur;
 				return true;
 			}
 			// Escapes, other characters than ASCII (from bytes), or an error: build the text
 			// piece by piece.
-			std::u16string& Text = Out.GetStdU16();
-			Text.clear();
 			AppendRun(Text, Start, Cur);
 			for (;;)
 			{
@@ -750,7 +800,8 @@ namespace
 
 		// Cur is at a backslash followed by 'u'. A surrogate pair written as two
 		// escapes decodes to its pair; a lone surrogate decodes to U+FFFD.
-		bool ReadUnicodeEscape(std::u16string& Text)
+		template <typename TText>
+		bool ReadUnicodeEscape(TText& Text)
 		{
 			int32 Unit = 0;
 			if (!ReadHex4(Cur + 2, Unit)) return Fail("Invalid \\u escape");
@@ -797,6 +848,7 @@ namespace
 		const CharT* const Begin;
 		const CharT* Cur;
 		const CharT* const End;
+		const FJsonMemberFilter Filter;
 		FScratch& Scratch;
 		FNodeArena* const Arena;
 		int32 Depth = 0;
@@ -811,9 +863,9 @@ namespace
 		return Parser.ParseDocument(OutError);
 	}
 
-	TSharedPtr<FJsonValue> ParseDocument(const UTF8CHAR* Begin, const UTF8CHAR* End, FString& OutError)
+	TSharedPtr<FJsonValue> ParseDocument(const UTF8CHAR* Begin, const UTF8CHAR* End, FString& OutError, FJsonMemberFilter Filter)
 	{
-		TParser<UTF8CHAR> Parser(Begin, End);
+		TParser<UTF8CHAR> Parser(Begin, End, Filter);
 		return Parser.ParseDocument(OutError);
 	}
 

@@ -220,3 +220,91 @@ TEST(JsonReaderTests, Utf8BytesReadAsTheirDecodedText)
 	EXPECT_FALSE(ArrayReader->GetErrorMessage().IsEmpty());
 	EXPECT_FALSE(FJsonSerializer::Deserialize(ArrayReader, Object)) << "a reader reads its bytes once";
 }
+
+namespace
+{
+	// Keeps every member but those whose name starts with "skip".
+	bool KeepUnlessSkip(int32, const FString& Name) { return !Name.StartsWith(TEXT("skip"), ESearchCase::CaseSensitive); }
+
+	// The tree without the members KeepUnlessSkip leaves out, at any depth.
+	void RemoveSkipped(const TSharedPtr<FJsonValue>& Value)
+	{
+		if (!Value) return;
+		if (Value->Type == EJson::Array)
+		{
+			for (const TSharedPtr<FJsonValue>& Element : Value->AsArray()) RemoveSkipped(Element);
+			return;
+		}
+		if (Value->Type != EJson::Object) return;
+		const TSharedPtr<FJsonObject> Object = Value->AsObject();
+		TArray<FString> Names;
+		for (const auto& Member : Object->Values) Names.Add(Member.Key);
+		for (const FString& Name : Names)
+		{
+			if (!KeepUnlessSkip(0, Name)) Object->RemoveField(Name);
+			else RemoveSkipped(Object->Values[Name]);
+		}
+	}
+
+	TSharedPtr<FJsonValue> ParseBytes(const std::string& Bytes, FJsonMemberFilter Filter, FString& OutError)
+	{
+		const TSharedRef<TJsonReader<UTF8CHAR>> Reader =
+			TJsonReaderFactory<UTF8CHAR>::CreateFromView(reinterpret_cast<const UTF8CHAR*>(Bytes.data()), static_cast<int32>(Bytes.size()), Filter);
+		TSharedPtr<FJsonValue> Value;
+		FJsonSerializer::Deserialize(Reader, Value);
+		OutError = Reader->GetErrorMessage();
+		return Value;
+	}
+}
+
+// A member that the filter leaves out is read and checked as any other: the same documents are
+// accepted and refused, with the same errors, and the tree is the whole tree without that member.
+TEST(JsonReaderTests, FilteredMembersAreCheckedButNotBuilt)
+{
+	const std::string Long(40, 'x');
+	const std::string Values[] = {
+		// Accepted.
+		"1", "-0.5e-3", "1e-400", "true", "false", "null", "\"\"", "\"" + Long + "\"", "\"\\u00e9\\uD83D\\uDE00\\uD800\\n\\\"\\/\"",
+		"\"\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\"", "\"\xC3\", \"\xC0\xAF\xED\xA0\x80\xFF\"", "[]", "{}", "[1,[2,{\"a\":[]}],\"s\"]",
+		"{\"keep\":{\"skip2\":1,\"b\":2},\"skip3\":[3]}", "{\"a\":1,\"A\":2}", Nested(TJsonReader<>::MaxNestingDepth - 1, "[", "]"),
+		// Refused, inside the left-out member.
+		"", "tru", "nul", "-", "01", "1.", "1e400", "[1,]", "[1 2]", "{\"a\":}", "{\"a\" 1}", "{a:1}", "{\"a\":1,}", "\"abc",
+		"\"abc\\", "\"a\x01" "b\"", "\"\\x\"", "\"\\u12G4\"", "\"\\uD800\\u12\"", "\"" + Long + "\xC3\xA9\x01\"",
+		Nested(TJsonReader<>::MaxNestingDepth, "[", "]"), Nested(TJsonReader<>::MaxNestingDepth, "{\"k\":", "}", "1"),
+		Nested(200000, "[", ""),
+	};
+	for (const std::string& V : Values)
+	{
+		for (const std::string& Document : {"{\"skip\":" + V + ",\"keep\":[1,{\"a\":\"b\"}]}", "{\"a\":{\"b\":1,\"skip\":" + V + "},\n\"c\":2}",
+				 "[{\"skip\":[" + V + "]}]", "{\"skip\":" + V + "}"})
+		{
+			SCOPED_TRACE(Document.substr(0, 80));
+			FString FullError;
+			const TSharedPtr<FJsonValue> Full = ParseBytes(Document, nullptr, FullError);
+			FString FilteredError;
+			const TSharedPtr<FJsonValue> Filtered = ParseBytes(Document, &KeepUnlessSkip, FilteredError);
+			ASSERT_EQ(Filtered.IsValid(), Full.IsValid());
+			EXPECT_TRUE(FilteredError.Equals(FullError, ESearchCase::CaseSensitive)) << U8(FilteredError) << " / " << U8(FullError);
+			if (Full)
+			{
+				RemoveSkipped(Full);
+				EXPECT_TRUE(Condensed(Filtered).Equals(Condensed(Full), ESearchCase::CaseSensitive)) << U8(Condensed(Filtered));
+			}
+		}
+	}
+
+	// The filter hears each member once, with the depth of the object that holds it (arrays
+	// count), and never a member inside a left-out one.
+	static TArray<FString> Heard;
+	Heard.Reset();
+	FString Error;
+	const TSharedPtr<FJsonValue> Value = ParseBytes("{\"a\":{\"b\":[{\"c\":1}]},\"skip\":{\"x\":{\"y\":1}},\"A\":2}",
+		[](int32 Depth, const FString& Name) {
+			Heard.Add(FString::Printf(TEXT("%d %s"), Depth, *Name));
+			return KeepUnlessSkip(Depth, Name);
+		},
+		Error);
+	ASSERT_TRUE(Value.IsValid()) << U8(Error);
+	EXPECT_EQ(Heard, (TArray<FString>{TEXT("1 a"), TEXT("2 b"), TEXT("4 c"), TEXT("1 skip"), TEXT("1 A")}));
+	EXPECT_EQ(U8(Condensed(Value)), "{\"a\":2}") << "a repeated name keeps its first spelling and takes the last value";
+}

@@ -123,17 +123,17 @@ void FBeastWebSocket::HandleMessage(const FWebSocketConnection& From, const FInc
 	const char* Data = Message.Bytes.data();
 	if (Message.Fragments.empty())
 	{
-		RawMessageEvent.Broadcast(Data, Message.Bytes.size(), 0);
+		RawMessageEvent.Broadcast(Data, Message.Size, 0);
 	}
 	size_t Offset = 0;
 	for (const size_t Size : Message.Fragments)
 	{
 		Offset += Size;
-		RawMessageEvent.Broadcast(Data + Offset - Size, Size, Message.Bytes.size() - Offset);
+		RawMessageEvent.Broadcast(Data + Offset - Size, Size, Message.Size - Offset);
 	}
 	if (Message.bText && MessageEvent.IsBound())
 	{
-		MessageEvent.Broadcast(FromUtf8(Data, Message.Bytes.size()));
+		MessageEvent.Broadcast(FromUtf8(Data, Message.Size));
 	}
 }
 

@@ -24,8 +24,10 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
+#include <stdexcept>
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -78,7 +80,29 @@ void FWebSocketConnection::ReportClosed(int32 Code, std::string Reason, bool bWa
 
 void FWebSocketConnection::ReportMessage(FIncomingMessage&& Message)
 {
-	Report([Message = std::move(Message)](FBeastWebSocket& Socket, FWebSocketConnection& From) { Socket.HandleMessage(From, Message); });
+	Report([Message = std::move(Message)](FBeastWebSocket& Socket, FWebSocketConnection& From) mutable {
+		Socket.HandleMessage(From, Message);
+		From.KeepMessageRoom(std::move(Message.Bytes));
+	});
+}
+
+std::string FWebSocketConnection::TakeMessageRoom()
+{
+	if (SpareRooms.empty()) return std::string();
+	// The room given back last: the likeliest still to be in the caches.
+	std::string Room = std::move(SpareRooms.back());
+	SpareRooms.pop_back();
+	SpareBytes -= Room.capacity();
+	return Room;
+}
+
+void FWebSocketConnection::KeepMessageRoom(std::string&& Room)
+{
+	// Kept while there is place (a room keeps its length: the next message is read over it
+	// without filling it first); beyond that it is let go.
+	if (SpareRooms.size() == MaxSpareRooms || Room.capacity() > MaxSpareBytes - SpareBytes) return;
+	SpareBytes += Room.capacity();
+	SpareRooms.push_back(std::move(Room));
 }
 
 void FWebSocketConnection::ReportSent(FString Text)
@@ -123,6 +147,48 @@ namespace
 		if (Error == websocket::condition::protocol_violation) return 1002;
 		return 1006;
 	}
+
+	// The dynamic buffer (in Beast's sense) that a message is read into: a string that becomes the
+	// message's room, filled from its start. The string is made longer only when a message needs
+	// more than it holds, so that a room reused for a message of the same size is written over
+	// without being filled first.
+	class FMessageRoomBuffer
+	{
+	public:
+		using const_buffers_type = asio::const_buffer;
+		using mutable_buffers_type = asio::mutable_buffer;
+
+		std::size_t size() const { return Used; }
+		std::size_t max_size() const { return Room.max_size(); }
+		std::size_t capacity() const { return Room.capacity(); }
+		const_buffers_type data() const { return { Room.data(), Used }; }
+		mutable_buffers_type prepare(std::size_t Count)
+		{
+			if (Count > Room.max_size() - Used) throw std::length_error("FMessageRoomBuffer::prepare");
+			if (Room.size() < Used + Count) Room.resize(Used + Count);
+			return { Room.data() + Used, Count };
+		}
+		void commit(std::size_t Count) { Used += std::min(Count, Room.size() - Used); }
+		void consume(std::size_t Count)
+		{
+			Count = std::min(Count, Used);
+			Room.erase(0, Count);
+			Used -= Count;
+		}
+
+		// The room with the message read so far (its first size() bytes); reading goes on in Next.
+		std::string TakeRoom(std::string&& Next)
+		{
+			std::string Taken = std::move(Room);
+			Room = std::move(Next);
+			Used = 0;
+			return Taken;
+		}
+
+	private:
+		std::string Room;
+		std::size_t Used = 0;
+	};
 
 	template <bool bSecure>
 	class TBeastConnection final : public FWebSocketConnection
@@ -377,9 +443,10 @@ namespace
 					Message.bText = Ws->got_text();
 					const std::vector<size_t>& Fragments = Fragmenter.FinishMessage(Tap);
 					if (Fragments.size() > 1) Message.Fragments = Fragments;
-					const auto Data = Incoming.cdata();
-					Message.Bytes.assign(static_cast<const char*>(Data.data()), Data.size());
-					Incoming.clear();
+					// The message was read straight into its room, which goes with it; the next one
+					// is read into another.
+					Message.Size = Incoming.size();
+					Message.Bytes = Incoming.TakeRoom(TakeMessageRoom());
 					ReportMessage(std::move(Message));
 				}
 				ReadNext();
@@ -485,7 +552,7 @@ namespace
 		std::optional<asio::steady_timer> OpeningTimer;
 		std::optional<FStream> Ws;
 		websocket::response_type UpgradeResponse;
-		beast::flat_buffer Incoming;
+		FMessageRoomBuffer Incoming;
 		std::deque<FOutgoingMessage> Outgoing;
 		std::optional<std::pair<uint16, std::string>> PendingClose;
 	};

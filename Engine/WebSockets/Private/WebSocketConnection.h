@@ -49,9 +49,12 @@ struct FOutgoingMessage
 
 struct FIncomingMessage
 {
+	// The room the message was read into: its first Size bytes are the message (the room may be
+	// longer, from an earlier message).
 	std::string Bytes;
-	// The sizes of its fragments, in order; they add up to the size of Bytes. Empty when the
-	// message is one fragment.
+	size_t Size = 0;
+	// The sizes of its fragments, in order; they add up to Size. Empty when the message is one
+	// fragment.
 	std::vector<size_t> Fragments;
 	bool bText = false;
 };
@@ -94,6 +97,10 @@ protected:
 	void ReportConnectionError(std::string Error);
 	void ReportClosed(int32 Code, std::string Reason, bool bWasClean);
 	void ReportMessage(FIncomingMessage&& Message);
+	// Room to read an incoming message into: a string that held an earlier message, once that was
+	// delivered, else a new one. Reusing the room spares a large message fresh memory (whose pages
+	// the system would fault in again) and a small one an allocation.
+	std::string TakeMessageRoom();
 	void ReportSent(FString Text);
 
 	// The connection counts as active from Start until it has ended.
@@ -106,5 +113,13 @@ protected:
 	bool bShutDown = false;
 
 private:
+	void KeepMessageRoom(std::string&& Room);
+
 	bool bActive = false;
+	// Strings that held delivered messages, their bytes left as they are (they are written over,
+	// not cleared first): as many as a burst of messages read in one tick needs, within limits.
+	static constexpr size_t MaxSpareRooms = 1024;
+	static constexpr size_t MaxSpareBytes = 16 * 1024 * 1024;
+	std::vector<std::string> SpareRooms;
+	size_t SpareBytes = 0;
 };

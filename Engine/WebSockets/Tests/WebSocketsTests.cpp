@@ -389,6 +389,41 @@ TEST_F(WebSocketsTest, RoundTripsTextAndBinaryThroughBothPeers)
 	}
 }
 
+// A connection reads each message into room that earlier messages left: every message, shorter,
+// longer or of the same size as the one before it, arrives with its own bytes only, and a burst of
+// messages read in one tick each with its own.
+TEST_F(WebSocketsTest, EachMessageArrivesWithItsOwnBytesWhateverCameBefore)
+{
+	FEvents& Events = NewEvents();
+	TSharedPtr<IWebSocket> Socket = Open("ws://127.0.0.1:" + std::to_string(Echo->Port()) + "/", Events);
+	ASSERT_TRUE(Socket && Socket->IsConnected());
+	const std::string Long = Pattern(100 * 1024);
+	const std::string Longer = std::string(300 * 1024, 'L');
+	std::string SameSize = Long;
+	SameSize.back() = 'x';
+	const std::vector<std::vector<std::string>> Bursts = {
+		{Long}, {"short"}, {""}, {SameSize}, {Longer}, {"a", Long, "bc", Longer, "", "d"}, {"tail"},
+	};
+	size_t Expected = 0;
+	for (const std::vector<std::string>& Burst : Bursts)
+	{
+		for (const std::string& Message : Burst) Socket->Send(Message.data(), Message.size(), true);
+		Expected += Burst.size();
+		ASSERT_TRUE(TickUntil([&]() { return RawMessages(Events).size() == Expected; }));
+	}
+	const std::vector<FRawMessage> Raw = RawMessages(Events);
+	size_t I = 0;
+	for (const std::vector<std::string>& Burst : Bursts)
+	{
+		for (const std::string& Message : Burst)
+		{
+			EXPECT_EQ(Raw[I].Bytes.size(), Message.size()) << "message " << I;
+			EXPECT_TRUE(Raw[I].Bytes == Message) << "message " << I;
+			++I;
+		}
+	}
+}
+
 // The peer's certificate must come from a trusted authority and name the host connected to.
 TEST_F(WebSocketsTest, RefusesUnknownAuthoritiesAndWrongNames)
 {

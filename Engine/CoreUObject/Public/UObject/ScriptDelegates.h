@@ -22,12 +22,29 @@ namespace QWReflection
 	struct FDynamicInvokerBase
 	{
 		virtual ~FDynamicInvokerBase() = default;
+		// The signature of the TDynamicInvoker this is (its Tag), so that a broadcast can tell
+		// without a dynamic_cast, whose type-name comparisons cost more than the call.
+		const void* Signature = nullptr;
 	};
 
 	template <typename Ret, typename... Params>
 	struct TDynamicInvoker : FDynamicInvokerBase
 	{
+		static const void* Tag()
+		{
+			static const char Unique = 0;
+			return &Unique;
+		}
+		TDynamicInvoker() { Signature = Tag(); }
 		virtual Ret Call(UObject* Object, Params... Args) const = 0;
+
+		// The invoker as one of this signature, or null.
+		static const TDynamicInvoker* Of(const FDynamicInvokerBase* Invoker)
+		{
+			if (!Invoker) return nullptr;
+			if (Invoker->Signature == Tag()) return static_cast<const TDynamicInvoker*>(Invoker);
+			return dynamic_cast<const TDynamicInvoker*>(Invoker);
+		}
 	};
 
 	template <typename UserClass, typename Ret, typename... Params>
@@ -72,6 +89,9 @@ protected:
 	FName FunctionName;
 	// Set by the typed bindings (BindDynamic, AddDynamic): calls the method directly.
 	std::shared_ptr<const QWReflection::FDynamicInvokerBase> Invoker;
+	// The typed bindings found the function in the object's class when they were made; an
+	// object's class does not change, so IsBound need not look the function up by name again.
+	bool bFunctionFound = false;
 
 	template <typename... Params> friend class TDynamicMulticastDelegate;
 	friend class FMulticastScriptDelegate;
@@ -108,6 +128,16 @@ protected:
 	// their turn comes.
 	TArray<FEntry> SnapshotForBroadcast() const { return InvocationList; }
 	bool StillBound(uint64 Id) const;
+	// The first binding after the one with the id After that was added before EndId was the next
+	// id; null when there is none. Ids grow along the list.
+	const FEntry* NextEntry(uint64 After, uint64 EndId) const
+	{
+		for (const FEntry& E : InvocationList)
+		{
+			if (E.Id > After) return E.Id < EndId ? &E : nullptr;
+		}
+		return nullptr;
+	}
 
 	TArray<FEntry> InvocationList;
 	uint64 NextId = 1;
@@ -139,22 +169,30 @@ public:
 	}
 
 protected:
-	// Every handler gets its own copy of the by-value arguments.
+	// Every handler gets its own copy of the by-value arguments. The bindings called are those
+	// present when the broadcast starts that are still present and alive when their turn comes,
+	// in order: the list is looked at again for each (a handler may change it), not copied.
 	void BroadcastImpl(Params... Args) const
 	{
-		const TArray<FEntry> Snapshot = SnapshotForBroadcast();
-		for (const FEntry& E : Snapshot)
+		const uint64 EndId = NextId;
+		for (uint64 After = 0;;)
 		{
-			if (!StillBound(E.Id) || !E.Delegate.IsBound()) continue;
-			UObject* Target = E.Delegate.GetUObject();
-			if (const auto* Typed = dynamic_cast<const QWReflection::TDynamicInvoker<void, Params...>*>(E.Delegate.Invoker.get()))
+			const FEntry* E = NextEntry(After, EndId);
+			if (!E) break;
+			After = E->Id;
+			if (!E->Delegate.IsBound()) continue;
+			UObject* Target = E->Delegate.GetUObject();
+			if (const auto* Typed = QWReflection::TDynamicInvoker<void, Params...>::Of(E->Delegate.Invoker.get()))
 			{
+				// Held for the call: the handler may remove its own binding.
+				const std::shared_ptr<const QWReflection::FDynamicInvokerBase> Held = E->Delegate.Invoker;
 				Typed->Call(Target, Args...);
 			}
 			else
 			{
+				const FScriptDelegate Delegate = E->Delegate;
 				TArray<FPinValue> Pins{FPinValue(Args)...};
-				E.Delegate.ProcessDelegate(Pins);
+				Delegate.ProcessDelegate(Pins);
 			}
 		}
 	}
@@ -168,6 +206,7 @@ private:
 		if (!QWReflection::CheckDynamicBinding(AsObject, Name)) return false;
 		D.Object = AsObject;
 		D.FunctionName = Name;
+		D.bFunctionFound = true;
 		D.Invoker = std::make_shared<QWReflection::TDynamicMethodInvoker<UserClass, void, Params...>>(Method);
 		return true;
 	}
@@ -189,6 +228,7 @@ public:
 		if (!QWReflection::CheckDynamicBinding(AsObject, Name)) return;
 		Object = AsObject;
 		FunctionName = Name;
+		bFunctionFound = true;
 		Invoker = std::make_shared<QWReflection::TDynamicMethodInvoker<UserClass, Ret, Params...>>(Method);
 	}
 	template <typename UserClass>
@@ -202,7 +242,7 @@ protected:
 	Ret ExecuteImpl(Params... Args) const
 	{
 		check(IsBound());
-		if (const auto* Typed = dynamic_cast<const QWReflection::TDynamicInvoker<Ret, Params...>*>(Invoker.get()))
+		if (const auto* Typed = QWReflection::TDynamicInvoker<Ret, Params...>::Of(Invoker.get()))
 		{
 			return Typed->Call(Object.Get(), std::forward<Params>(Args)...);
 		}

@@ -183,6 +183,10 @@ void UFixtureActor::HandleAndEdit(FString JsonData, FFixtureRecord AdditionalDat
 	{
 		EditTarget->AddDynamic(AddOnCall, &UFixtureActor::HandleCallback);
 	}
+	if (EditTarget && bRemoveSelfOnCall)
+	{
+		EditTarget->RemoveAll(this);
+	}
 }
 
 void UFixtureActor::NotReflected(FString JsonData, FFixtureRecord AdditionalData)

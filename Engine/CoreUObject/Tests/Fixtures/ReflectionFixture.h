@@ -222,7 +222,8 @@ public:
 	UFUNCTION()
 	int32 Double(int32 Value);
 
-	// Removes RemoveOnCall's and adds AddOnCall's HandleCallback binding on EditTarget.
+	// Removes RemoveOnCall's and adds AddOnCall's HandleCallback binding on EditTarget, and with
+	// bRemoveSelfOnCall its own bindings there.
 	UFUNCTION()
 	void HandleAndEdit(FString JsonData, FFixtureRecord AdditionalData);
 
@@ -240,6 +241,7 @@ public:
 	FFixtureCallbackDelegate* EditTarget = nullptr;
 	UFixtureActor* RemoveOnCall = nullptr;
 	UFixtureActor* AddOnCall = nullptr;
+	bool bRemoveSelfOnCall = false;
 	FString Prefix = TEXT("actor");
 	TArray<int32> Timeouts = {15, 20, 35, 50};
 };

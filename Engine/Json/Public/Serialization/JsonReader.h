@@ -7,6 +7,16 @@
 
 class FJsonSerializer;
 
+// Chooses which members of the objects read from UTF-8 bytes are built into the tree: called,
+// once the member's name has been read, with the nesting depth of the object that holds it
+// (arrays count; 1 for the members of the root object) and the name. A member left out is still
+// read and checked by the same rules as any other, so that the same documents are accepted and
+// refused, with the same errors; it and everything it holds are only not built, and the filter
+// hears nothing of what it holds. Reading less is then cheaper: a reader that needs a few members
+// of a large document takes only those. A filter decides by the name without regard to ASCII case,
+// as the tree's keys match (a repeated name then stays in or out whatever its spelling).
+using FJsonMemberFilter = bool (*)(int32 Depth, const FString& Name);
+
 // Reads one JSON document (RFC 8259, strictly) from engine text.
 //
 // Rejected: trailing commas, comments, leading zeros, NaN/Infinity, single
@@ -52,8 +62,9 @@ namespace QWJsonPrivate
 	TSharedPtr<FJsonValue> ParseDocument(const TCHAR* Begin, const TCHAR* End, FString& OutError);
 	// The same for UTF-8 bytes, with the result (tree, or error and its position
 	// in UTF-16 units) that ParseDocument gives for the bytes decoded as FromUtf8
-	// decodes them; the strings are decoded while they are read.
-	TSharedPtr<FJsonValue> ParseDocument(const UTF8CHAR* Begin, const UTF8CHAR* End, FString& OutError);
+	// decodes them; the strings are decoded while they are read. With a filter, the members it
+	// leaves out are checked but not built.
+	TSharedPtr<FJsonValue> ParseDocument(const UTF8CHAR* Begin, const UTF8CHAR* End, FString& OutError, FJsonMemberFilter Filter = nullptr);
 	// True when [Begin, End) is exactly one JSON number; OutValue gets its value.
 	bool ParseNumberText(const TCHAR* Begin, const TCHAR* End, double& OutValue);
 }
@@ -93,6 +104,7 @@ public:
 // text (FromUtf8): invalid sequences read as U+FFFD, which only a string can
 // hold. The bytes are read where they are: either held by the reader (moved in or
 // copied), or borrowed, when they must stay unchanged until the document is read.
+// A borrowing reader can be given a member filter (FJsonMemberFilter).
 template <>
 class TJsonReader<UTF8CHAR>
 {
@@ -101,7 +113,10 @@ public:
 
 	explicit TJsonReader(TArray<uint8>&& InBytes) : Held(std::move(InBytes)), Data(Held.GetData()), Num(Held.Num()) {}
 	explicit TJsonReader(const TArray<uint8>& InBytes) : Held(InBytes), Data(Held.GetData()), Num(Held.Num()) {}
-	TJsonReader(const UTF8CHAR* InData, int32 InNum) : Data(InData), Num(InData && InNum > 0 ? InNum : 0) {}
+	TJsonReader(const UTF8CHAR* InData, int32 InNum, FJsonMemberFilter InFilter = nullptr)
+		: Data(InData), Num(InData && InNum > 0 ? InNum : 0), Filter(InFilter)
+	{
+	}
 
 	const FString& GetErrorMessage() const { return ErrorMessage; }
 
@@ -117,7 +132,7 @@ private:
 		}
 		bConsumed = true;
 		ErrorMessage.Empty();
-		TSharedPtr<FJsonValue> Result = QWJsonPrivate::ParseDocument(Data, Data + Num, ErrorMessage);
+		TSharedPtr<FJsonValue> Result = QWJsonPrivate::ParseDocument(Data, Data + Num, ErrorMessage, Filter);
 		Held.Empty();
 		Data = nullptr;
 		Num = 0;
@@ -127,6 +142,7 @@ private:
 	TArray<uint8> Held;
 	const UTF8CHAR* Data;
 	int32 Num;
+	FJsonMemberFilter Filter = nullptr;
 	FString ErrorMessage;
 	bool bConsumed = false;
 };
@@ -143,9 +159,10 @@ public:
 	{
 		return MakeShared<TJsonReader<UTF8CHAR>>(Bytes);
 	}
-	// Borrows the bytes: they must stay as they are until the document is read.
-	static TSharedRef<TJsonReader<UTF8CHAR>> CreateFromView(const UTF8CHAR* Data, int32 Num)
+	// Borrows the bytes: they must stay as they are until the document is read. With a filter,
+	// only the members it keeps are built.
+	static TSharedRef<TJsonReader<UTF8CHAR>> CreateFromView(const UTF8CHAR* Data, int32 Num, FJsonMemberFilter Filter = nullptr)
 	{
-		return MakeShared<TJsonReader<UTF8CHAR>>(Data, Num);
+		return MakeShared<TJsonReader<UTF8CHAR>>(Data, Num, Filter);
 	}
 };

@@ -15,11 +15,15 @@
 #include "ServiceName.h"
 #include "ServiceOperation.h"
 #include "ServiceRequest.h"
+#include "Containers/StringConv.h"
+#include "Serialization/JsonReader.h"
+#include "Serialization/JsonSerializer.h"
 #include "UObject/Package.h"
 #include "UObject/UObjectGlobals.h"
 #include "WinWebSocketBase.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <utility>
 
 namespace
@@ -189,14 +193,74 @@ namespace
 
 	FString LowerServiceOfLink() { return ServiceName::RTTRegistration.getValue().ToLower(); }
 
+	// The names that the receive path looks for in every message, made once.
+	const FString ServiceKey = TEXT("service");
+	const FString OperationKey = TEXT("operation");
+	const FString DataKey = TEXT("data");
+	const FString HeartbeatOperation = OpHeartbeat;
+	const FString ConnectOperation = OpConnect;
+	const FString DisconnectOperation = OpDisconnect;
+	const FString ConnectionIdKey = TEXT("cxId");
+	const FString EventServerKey = TEXT("evs");
+	const FString HeartbeatSecondsKey = TEXT("heartbeatSeconds");
+	const FString WsHeartbeatSecondsKey = TEXT("wsHeartbeatSecs");
+	const FString ReasonKey = TEXT("reason");
+	const FString ReasonCodeKey = TEXT("reasonCode");
+
+	// Names compare without regard to case, as the keys of a tree do.
+	bool SameName(const FString& name, const FString& other) { return name.Len() == other.Len() && name.Equals(other, ESearchCase::IgnoreCase); }
+
+	bool IsOneOf(const FString& name, std::initializer_list<const FString*> names)
+	{
+		for (const FString* candidate : names)
+		{
+			if (SameName(name, *candidate))
+			{
+				return true;
+			}
+		}
+		return false;
+	}
+
+	// Only what the receive path reads of a message is built into its tree; the rest is checked
+	// but not built (a listener gets the message's text, not its tree). Whatever onRecv reads of
+	// the tree must be named here.
+	bool LinkReads(int32 depth, const FString& name)
+	{
+		if (depth == 1)
+		{
+			return IsOneOf(name, { &ServiceKey, &OperationKey, &DataKey });
+		}
+		if (depth == 2)
+		{
+			return IsOneOf(name, { &ConnectionIdKey, &EventServerKey, &HeartbeatSecondsKey, &WsHeartbeatSecondsKey, &ReasonKey, &ReasonCodeKey });
+		}
+		// Inside "reason" and "reasonCode", which the disconnect record takes whole.
+		return true;
+	}
+
 	// "service", "operation" and "data" of a message: missing texts count as empty, a "data"
-	// that is not an object as absent.
+	// that is not an object as absent. The tree holds no other members (LinkReads), each once, so
+	// one walk over them finds the three.
 	void ReadMessage(const FJsonObject& message, FString& service, FString& operation, TSharedPtr<FJsonObject>& data)
 	{
-		message.TryGetStringField(TEXT("service"), service);
-		message.TryGetStringField(TEXT("operation"), operation);
-		const TSharedPtr<FJsonObject>* found = nullptr;
-		data = message.TryGetObjectField(TEXT("data"), found) && found ? *found : nullptr;
+		data = nullptr;
+		for (const auto& member : message.Values)
+		{
+			const TSharedPtr<FJsonObject>* found = nullptr;
+			if (SameName(member.Key, ServiceKey))
+			{
+				member.Value->TryGetString(service);
+			}
+			else if (SameName(member.Key, OperationKey))
+			{
+				member.Value->TryGetString(operation);
+			}
+			else if (SameName(member.Key, DataKey) && member.Value->TryGetObject(found) && found)
+			{
+				data = *found;
+			}
+		}
 	}
 }
 
@@ -628,14 +692,23 @@ void QuarrowRTTComms::webSocket_OnError(const FString& error)
 void QuarrowRTTComms::webSocket_OnMessage(const TArray<uint8>& data)
 {
 	m_websocketStatus = QWWebsocketStatus::MESSAGE;
-	// Decoded straight into the text: a large event is not copied on the way.
-	onRecv(FromUtf8(reinterpret_cast<const char*>(data.GetData()), static_cast<size_t>(data.Num())));
+	// The text is decoded over the last message's text: a large event takes no fresh memory and
+	// its room is not cleared first. The room is taken out while it is in use, since a handler
+	// that ticks the engine can bring in the next message meanwhile.
+	FString text = std::move(m_receivedText);
+	QWStringConv::Utf8ToUtf16(reinterpret_cast<const char*>(data.GetData()), static_cast<size_t>(data.Num()), text.GetStdU16());
+	onRecv(data, text);
+	m_receivedText = std::move(text);
 }
 
-void QuarrowRTTComms::onRecv(const FString& text)
+void QuarrowRTTComms::onRecv(const TArray<uint8>& bytes, const FString& text)
 {
-	const TSharedPtr<FJsonObject> message = JsonUtil::jsonStringToValue(text);
-	if (!message.IsValid())
+	// Parsed from the bytes where the adapter holds them, as the request pipeline reads its answers,
+	// into a tree of only what the link reads (LinkReads); the text is what a listener gets and the
+	// log shows.
+	TSharedPtr<FJsonObject> message;
+	if (!FJsonSerializer::Deserialize(TJsonReaderFactory<UTF8CHAR>::CreateFromView(bytes.GetData(), bytes.Num(), &LinkReads), message) ||
+		!message.IsValid())
 	{
 		if (m_client->isLoggingEnabled())
 		{
@@ -648,7 +721,7 @@ void QuarrowRTTComms::onRecv(const FString& text)
 	TSharedPtr<FJsonObject> data;
 	ReadMessage(*message, service, operation, data);
 
-	if (operation.Equals(OpHeartbeat, ESearchCase::IgnoreCase))
+	if (operation.Equals(HeartbeatOperation, ESearchCase::IgnoreCase))
 	{
 		m_heartbeatReplied = true;
 	}
@@ -658,16 +731,16 @@ void QuarrowRTTComms::onRecv(const FString& text)
 	}
 
 	bool serverDisconnect = false;
-	if (operation.Equals(OpConnect, ESearchCase::IgnoreCase))
+	if (operation.Equals(ConnectOperation, ESearchCase::IgnoreCase))
 	{
 		double seconds = DefaultHeartbeatSeconds;
-		if (data && !data->TryGetNumberField(TEXT("heartbeatSeconds"), seconds))
+		if (data && !data->TryGetNumberField(HeartbeatSecondsKey, seconds))
 		{
-			data->TryGetNumberField(TEXT("wsHeartbeatSecs"), seconds);
+			data->TryGetNumberField(WsHeartbeatSecondsKey, seconds);
 		}
 		setHeartbeatSeconds(std::trunc(seconds));
 	}
-	else if (operation.Equals(OpDisconnect, ESearchCase::IgnoreCase))
+	else if (operation.Equals(DisconnectOperation, ESearchCase::IgnoreCase))
 	{
 		serverDisconnect = true;
 		if (data)
@@ -677,14 +750,15 @@ void QuarrowRTTComms::onRecv(const FString& text)
 			m_disconnectJson->SetStringField(TEXT("severity"), TEXT("ERROR"));
 		}
 	}
-	if (data)
+	// An event's "data" holds nothing the link reads: nothing to look for.
+	if (data && data->Values.Num() > 0)
 	{
 		FString value;
-		if (data->TryGetStringField(TEXT("cxId"), value))
+		if (data->TryGetStringField(ConnectionIdKey, value))
 		{
 			m_connectionId = value;
 		}
-		if (data->TryGetStringField(TEXT("evs"), value))
+		if (data->TryGetStringField(EventServerKey, value))
 		{
 			m_eventServer = value;
 		}

@@ -51,8 +51,7 @@ void UWinWebSocketBase::SetupSocket(const FString& url, QuarrowClient* in_client
 	}
 	mUrl = url;
 	UnbindSocket();
-	mJoining = false;
-	mPendingMessage.Empty();
+	ForgetMessage();
 #if QW_HAS_WEBSOCKETS
 	mWebSocket = FWebSocketsModule::Get().CreateWebSocket(url, TArray<FString>());
 #endif
@@ -143,7 +142,7 @@ void UWinWebSocketBase::BeginDestroy()
 {
 	UnbindSocket();
 	mWebSocket.Reset();
-	mPendingMessage.Empty();
+	ForgetMessage();
 	Super::BeginDestroy();
 }
 
@@ -157,27 +156,73 @@ void UWinWebSocketBase::HandleMessage(const FString& message)
 
 void UWinWebSocketBase::HandleRawMessage(const void* data, SIZE_T size, SIZE_T bytesRemaining)
 {
-	const uint8* bytes = static_cast<const uint8*>(data);
-	if (!mJoining && bytesRemaining == 0)
-	{
-		// A message in one fragment.
-		DeliverData(TArray<uint8>(bytes, static_cast<int32>(size)));
-		return;
-	}
 	if (!mJoining)
 	{
-		// The first fragment tells the whole size: one allocation for the message.
+		// The first fragment tells the whole size: the room for it is made once (or is there from an
+		// earlier message). The count still to come is the peer's to choose, so the size is checked
+		// before anything is reserved.
 		mJoining = true;
 		mPendingMessage.Reset();
-		mPendingMessage.Reserve(static_cast<int32>(size + bytesRemaining));
+		mDropping = size > MaxMessageBytes || bytesRemaining > MaxMessageBytes - size;
+		if (mDropping)
+		{
+			WarnDropped(bytesRemaining > ~SIZE_T(0) - size ? ~SIZE_T(0) : size + bytesRemaining);
+		}
+		else
+		{
+			mPendingMessage.Reserve(static_cast<int32>(size + bytesRemaining));
+		}
 	}
-	mPendingMessage.Append(bytes, static_cast<int32>(size));
-	if (bytesRemaining == 0)
+	if (!mDropping)
 	{
-		mJoining = false;
-		const TArray<uint8> message = std::move(mPendingMessage);
-		mPendingMessage = TArray<uint8>();
-		DeliverData(message);
+		if (size > MaxMessageBytes - static_cast<SIZE_T>(mPendingMessage.Num()))
+		{
+			// More than the first fragment announced, and more than the largest message.
+			WarnDropped(static_cast<SIZE_T>(mPendingMessage.Num()) + size);
+			mDropping = true;
+			mPendingMessage.Reset();
+		}
+		else
+		{
+			mPendingMessage.Append(static_cast<const uint8*>(data), static_cast<int32>(size));
+		}
+	}
+	if (bytesRemaining > 0)
+	{
+		return;
+	}
+	mJoining = false;
+	if (mDropping)
+	{
+		mDropping = false;
+		return;
+	}
+	// Handed on from a local array: a message that arrives while a handler runs (one that ticks the
+	// engine) is joined in room of its own, and this one stays as it is for its handlers. The larger
+	// room is kept for the next message.
+	TArray<uint8> message = std::move(mPendingMessage);
+	mPendingMessage = TArray<uint8>();
+	DeliverData(message);
+	if (!HasBegunDestroy() && message.Max() > mPendingMessage.Max())
+	{
+		message.Reset();
+		mPendingMessage = std::move(message);
+	}
+}
+
+void UWinWebSocketBase::ForgetMessage()
+{
+	mJoining = false;
+	mDropping = false;
+	mPendingMessage.Empty();
+}
+
+void UWinWebSocketBase::WarnDropped(SIZE_T messageBytes) const
+{
+	if (IsLogging())
+	{
+		UE_LOG(WinWebSocket, Warning, TEXT("[WinWebSocket] Message of %llu bytes dropped: more than %llu"),
+			static_cast<unsigned long long>(messageBytes), static_cast<unsigned long long>(MaxMessageBytes));
 	}
 }
 
@@ -187,10 +232,8 @@ void UWinWebSocketBase::DeliverData(const TArray<uint8>& data)
 	{
 		mListener->OnReceiveData(data);
 	}
-	if (OnReceiveData.IsBound())
-	{
-		OnReceiveData.Broadcast(data);
-	}
+	// A broadcast without bindings calls nothing.
+	OnReceiveData.Broadcast(data);
 }
 
 void UWinWebSocketBase::HandleConnected()
@@ -211,8 +254,7 @@ void UWinWebSocketBase::HandleConnected()
 
 void UWinWebSocketBase::HandleClosed(int32 statusCode, const FString& reason, bool wasClean)
 {
-	mJoining = false;
-	mPendingMessage.Empty();
+	ForgetMessage();
 	if (IsLogging())
 	{
 		UE_LOG(WinWebSocket, Log, TEXT("[WinWebSocket] Closed - StatusCode: %d Reason: %s WasClean: %s"), statusCode, *reason,
@@ -230,8 +272,7 @@ void UWinWebSocketBase::HandleClosed(int32 statusCode, const FString& reason, bo
 
 void UWinWebSocketBase::HandleConnectionError(const FString& error)
 {
-	mJoining = false;
-	mPendingMessage.Empty();
+	ForgetMessage();
 	if (IsLogging())
 	{
 		UE_LOG(WinWebSocket, Warning, TEXT("[WinWebSocket] Connection error: %s"), *error);

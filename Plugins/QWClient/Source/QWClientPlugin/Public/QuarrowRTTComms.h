@@ -101,7 +101,10 @@ private:
 	friend class FRelayCommsTestPeer;
 	class FRegistrationCall;
 
-	void onRecv(const FString& text);
+	// One whole message: its UTF-8 bytes and their text.
+	void onRecv(const TArray<uint8>& bytes, const FString& text);
+	// The text of the last received message, kept as room for the next one's.
+	FString m_receivedText;
 	void startWebSocket();
 	FString buildUrl(bool maskValues) const;
 	void reportSuccess(const FString& jsonData);

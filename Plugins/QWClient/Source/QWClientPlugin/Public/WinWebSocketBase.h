@@ -23,8 +23,10 @@ DECLARE_DYNAMIC_MULTICAST_DELEGATE_OneParam(FWinWebSocketConnectError, FString, 
 //
 // Received data: the engine hands a message over in fragments; the adapter joins them and hands
 // on each message once, whole, when no bytes of it are still to come (OnReceiveData and the
-// listener's OnReceiveData). Complete text messages also go to OnReceiveMessage when it was bound
-// before SetupSocket.
+// listener's OnReceiveData). A message of more than MaxMessageBytes is dropped whole (a warning
+// while logging is on), whatever its first fragment announces. The room of the largest message
+// so far is kept for the next one until the adapter is released. Complete text messages also go
+// to OnReceiveMessage when it was bound before SetupSocket.
 //
 // The owner makes the adapter with NewObject in the transient package and roots it, binds the
 // delegates or sets mListener, calls SetupSocket and Connect, and at the end calls ResetCallbacks
@@ -38,6 +40,11 @@ class QWCLIENTPLUGIN_API UWinWebSocketBase : public UObject
 public:
 	// Loads the engine's WebSockets module.
 	UWinWebSocketBase();
+
+	// The largest message that is joined and handed on: the engine's own default limit on a
+	// message. Another engine may hand on more, and the count of bytes still to come is the
+	// peer's, so neither the room reserved nor the joined size goes past it.
+	static constexpr SIZE_T MaxMessageBytes = 16 * 1024 * 1024;
 
 	FWinWebSocketReceiveData OnReceiveData;
 	FWinWebSocketReceiveMessage OnReceiveMessage;
@@ -78,8 +85,13 @@ protected:
 
 private:
 	void UnbindSocket();
+	// A message cut off by the end of the connection, or by a new setup, is forgotten with its room.
+	void ForgetMessage();
+	void WarnDropped(SIZE_T messageBytes) const;
 
-	// The fragments of the message being received.
+	// The fragments of the message being received, in room kept from one message to the next.
 	TArray<uint8> mPendingMessage;
 	bool mJoining = false;
+	// The message being received is larger than MaxMessageBytes: its fragments are let go.
+	bool mDropping = false;
 };

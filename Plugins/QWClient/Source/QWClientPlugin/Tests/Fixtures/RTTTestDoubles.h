@@ -5,6 +5,7 @@
 // that records the link's reports, and a listener that records the messages routed to it.
 
 #include "CoreMinimal.h"
+#include "HAL/PlatformTime.h"
 #include "BlueprintProxies/QWBlueprintRTTCallProxyBase.h"
 #include "BlueprintProxies/QWRTTProxy.h"
 #include "WinWebSocketBase.h"
@@ -58,6 +59,8 @@ public:
 			Offset += Piece;
 		} while (Offset < Size);
 	}
+	// One fragment as the engine hands it over, with the count of bytes it says are still to come.
+	void ServerSendsFragment(const void* Data, SIZE_T Size, SIZE_T BytesRemaining) { HandleRawMessage(Data, Size, BytesRemaining); }
 	void ServerCloses() { bOpen = false; HandleClosed(1000, FString(), true); }
 	void Fails(const FString& Error) { bOpen = false; HandleConnectionError(Error); }
 
@@ -109,11 +112,21 @@ public:
 	void rttCallback(const FString& jsonData) override
 	{
 		++Count;
+		LastCallSeconds = FPlatformTime::Seconds();
+		if (FirstCallSeconds < 0.0) FirstCallSeconds = LastCallSeconds;
 		if (bKeepMessages) Messages.Add(jsonData);
+		if (OnMessage) OnMessage(jsonData);
 		Super::rttCallback(jsonData);
 	}
 
+	// Runs inside each call, after the message is recorded.
+	TFunction<void(const FString&)> OnMessage;
+
 	TArray<FString> Messages;
 	int64 Count = 0;
+	// The clock when the first message reached the listener since FirstCallSeconds was set below
+	// zero, and when the last one did.
+	double FirstCallSeconds = -1.0;
+	double LastCallSeconds = 0.0;
 	bool bKeepMessages = true;
 };

@@ -578,6 +578,132 @@ TEST_F(RTTLinkTest, TheReceiveLogShowsNoPasscodeSessionIdOrAuthValue)
 	RTT->deregisterAllRTTCallbacks();
 }
 
+TEST_F(RTTLinkTest, AListenerGetsEachMessagesTextExactlyAsItCame)
+{
+	SignIn();
+	Connect();
+	UScriptedWebSocket* Socket = GScriptedWebSocket;
+	URecordingRTTListener* Lobby = NewObject<URecordingRTTListener>(GetTransientPackage());
+	RTT->registerRTTLobbyCallback(Lobby);
+
+	// Characters of two, three and four bytes, escapes that stay as they are in the text, and
+	// fragments cut inside characters; then shorter and longer messages over the room of earlier ones.
+	const std::string Long = std::string("{\"service\":\"Lobby\",\"operation\":\"MEMBER_JOIN\",\"data\":{\"name\":\"Zo\xC3\xAB \xE7\xBE\x8E\xE5\x92\xB2 ") +
+		"\xF0\x9F\x98\x80\",\"escaped\":\"\\u00e9\\uD83D\\uDE00\\n\\\"\",\"Lobby\":{\"Members\":[{\"Name\":\"\xC5\x81ucja\"}]}}}";
+	const std::string Short = "{\"service\":\"lobby\",\"operation\":\"X\",\"data\":{\"n\":\"\xC3\xA9\"}}";
+	const std::string Longer = Long.substr(0, Long.size() - 2) + ",\"pad\":\"" + std::string(3000, 'y') + "\"}}";
+	const struct
+	{
+		const char* Name;
+		std::string Utf8;
+		int32 FragmentBytes;
+	} Cases[] = {
+		{ "whole", Long, 0 },
+		{ "cut inside characters", Long, 7 },
+		{ "shorter after it", Short, 0 },
+		{ "longer, in fragments", Longer, 5 },
+		{ "shorter again", Short, 3 },
+	};
+	for (const auto& Case : Cases)
+	{
+		SCOPED_TRACE(Case.Name);
+		Lobby->Messages.Reset();
+		Socket->ServerSendsBytes(Case.Utf8, Case.FragmentBytes);
+		ASSERT_EQ(Lobby->Messages.Num(), 1);
+		EXPECT_EQ(ToUtf8(Lobby->Messages[0]), Case.Utf8);
+		EXPECT_TRUE(Lobby->Messages[0].Equals(FromUtf8(Case.Utf8.data(), Case.Utf8.size()), ESearchCase::CaseSensitive));
+	}
+	RTT->deregisterAllRTTCallbacks();
+}
+
+TEST_F(RTTLinkTest, AMessageThatArrivesWhileAListenerRunsLeavesTheListenersTextAsItWas)
+{
+	SignIn();
+	Connect();
+	UScriptedWebSocket* Socket = GScriptedWebSocket;
+	URecordingRTTListener* Event = NewObject<URecordingRTTListener>(GetTransientPackage());
+	RTT->registerRTTEventCallback(Event);
+
+	// The listener of the first message makes the engine deliver the next one (as a handler that
+	// ticks the engine would), then reads its own text again.
+	const FString First = FString(TEXT(R"({"service": "event", "operation": "FIRST", "data": {"pad": ")")) + FString::ChrN(300, TEXT('f')) + TEXT("\"}}");
+	const FString Second = TEXT(R"({"service": "event", "operation": "SECOND", "data": {"x": "\u00e9"}})");
+	TArray<FString> SeenAfterNested;
+	Event->OnMessage = [&](const FString& Text) {
+		if (Event->Messages.Num() == 1)
+		{
+			Socket->ServerSends(Second, 16);
+			SeenAfterNested.Add(Text);
+		}
+	};
+	Socket->ServerSends(First, 64);
+	ASSERT_EQ(Event->Messages.Num(), 2);
+	EXPECT_TRUE(Event->Messages[0].Equals(First, ESearchCase::CaseSensitive));
+	EXPECT_TRUE(Event->Messages[1].Equals(Second, ESearchCase::CaseSensitive));
+	ASSERT_EQ(SeenAfterNested.Num(), 1);
+	EXPECT_TRUE(SeenAfterNested[0].Equals(First, ESearchCase::CaseSensitive)) << ToUtf8(SeenAfterNested[0]);
+
+	// And the next message after both is whole too.
+	Event->OnMessage = nullptr;
+	Socket->ServerSends(First);
+	ASSERT_EQ(Event->Messages.Num(), 3);
+	EXPECT_TRUE(Event->Messages[2].Equals(First, ESearchCase::CaseSensitive));
+	RTT->deregisterAllRTTCallbacks();
+}
+
+// The link builds only the members it reads into a message's tree (the rest is only checked):
+// what it reads still has its effect, in any spelling of the names, and a message that is not
+// valid JSON anywhere is refused.
+TEST_F(RTTLinkTest, WhatTheLinkReadsOfAMessageTakesEffectAndTheRestIsStillChecked)
+{
+	SignIn();
+	Client->enableLogging(true);
+	URecordingRTTProxy* Proxy = Connect();
+	UScriptedWebSocket* Socket = GScriptedWebSocket;
+	URecordingRTTListener* Event = NewObject<URecordingRTTListener>(GetTransientPackage());
+	RTT->registerRTTEventCallback(Event);
+	FLogCapture Log;
+
+	Socket->ServerSends(TEXT(R"({"SERVICE": "event", "Operation": "x", "pad": [1, {"a": 2}], "DATA": {"CXID": "cx-2", "pad": {"evs": "no"}, "Evs": "evs-2"}})"));
+	EXPECT_EQ(Event->Messages.Num(), 1) << "routed by its service in another spelling";
+	EXPECT_EQ(ToUtf8(Link->getConnectionId()), "cx-2");
+	EXPECT_EQ(ToUtf8(Link->getEventServer()), "evs-2") << "only the data's own members count";
+
+	Socket->ServerSends(TEXT(R"({"service": "event", "operation": "x", "data": {"cxId": "cx-3"}, "data": {"cxId": "cx-4", "more": [true]}})"));
+	EXPECT_EQ(ToUtf8(Link->getConnectionId()), "cx-4") << "a repeated member takes the last value";
+
+	for (const TCHAR* Invalid : {
+			 TEXT(R"({"service": "event", "operation": "x", "data": {"pad": [1,]}})"),
+			 TEXT(R"({"service": "event", "operation": "x", "data": {"pad": "a\u12"}, "cxId": "cx-5"})"),
+			 TEXT(R"({"service": "event", "operation": "x", "extra": 1e400, "data": {"cxId": "cx-5"}})"),
+		 })
+	{
+		Socket->ServerSends(Invalid);
+		EXPECT_TRUE(Log.AnyContains(FString(TEXT("Failed to parse incoming JSON message: ")) + Invalid)) << ToUtf8(Invalid);
+	}
+	EXPECT_EQ(Event->Messages.Num(), 2) << "an invalid member the link does not read still refuses the message";
+	EXPECT_EQ(ToUtf8(Link->getConnectionId()), "cx-4");
+
+	// The server's CONNECT interval and DISCONNECT record, with a record whose reason is an object.
+	Socket->ServerSends(TEXT(R"({"service": "rtt", "operation": "connect", "data": {"pad": "p", "WsHeartbeatSecs": 7}})"));
+	EXPECT_EQ(Link->getHeartbeatSeconds(), 7.0);
+	Socket->ServerSends(TEXT(R"({"service": "rtt", "operation": "DISCONNECT", "data": {"Reason": {"why": ["idle", 2]}, "pad": "p", "reasonCode": 40612}})"));
+	Socket->ServerCloses();
+	FString Record;
+	for (const FLogMessage& Line : Log.Lines)
+	{
+		if (Line.Message.StartsWith(TEXT("RTT: Disconnect "), ESearchCase::CaseSensitive)) Record = Line.Message.RightChop(16);
+	}
+	const TSharedPtr<FJsonObject> Disconnect = ParseObject(Record);
+	ASSERT_TRUE(Disconnect.IsValid()) << ToUtf8(Record);
+	EXPECT_EQ(ToUtf8(ConvertUtilities::MinifyJson(Record)), R"({"reason":{"why":["idle",2]},"reasonCode":40612,"severity":"ERROR"})");
+	PumpRTT();
+	EXPECT_EQ(Link->getConnectionStatus(), QWRTTConnectionStatus::DISCONNECTED);
+	ASSERT_EQ(Proxy->Reports.Num(), 3) << "the connection, the second CONNECT reply, the server's DISCONNECT";
+	EXPECT_FALSE(Proxy->Reports[2].bSuccess);
+	RTT->deregisterAllRTTCallbacks();
+}
+
 TEST_F(RTTLinkTest, TheClientsEndReleasesAConnectedLink)
 {
 	SignIn();
