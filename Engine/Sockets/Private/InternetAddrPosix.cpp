@@ -70,7 +70,7 @@ FString FInternetAddrPosix::ToString(bool bAppendPort) const
 
 bool FInternetAddrPosix::CompareEndpoints(const FInternetAddr& Other) const
 {
-	const FInternetAddrPosix* O = dynamic_cast<const FInternetAddrPosix*>(&Other);
+	const FInternetAddrPosix* O = AsPosixAddr(&Other);
 	if (!O || Family == AF_UNSPEC || Family != O->Family || Port != O->Port) return false;
 	if (Family == AF_INET) return Ipv4.s_addr == O->Ipv4.s_addr;
 	return std::memcmp(&Ipv6, &O->Ipv6, sizeof(Ipv6)) == 0 && ScopeId == O->ScopeId;

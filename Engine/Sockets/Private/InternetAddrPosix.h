@@ -5,6 +5,8 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+#include <typeinfo>
+
 // An FInternetAddr over the system's IPv4 and IPv6 addresses.
 class FInternetAddrPosix final : public FInternetAddr
 {
@@ -35,3 +37,15 @@ private:
 	uint32 ScopeId = 0;
 	int32 Port = 0;
 };
+
+// The address as this platform's kind, or null for an address of another kind. The class is final,
+// so comparing the dynamic type is enough and cheaper than a cast that searches the hierarchy (the
+// datagram paths ask once per send and receive).
+inline const FInternetAddrPosix* AsPosixAddr(const FInternetAddr* Addr)
+{
+	return Addr && typeid(*Addr) == typeid(FInternetAddrPosix) ? static_cast<const FInternetAddrPosix*>(Addr) : nullptr;
+}
+inline FInternetAddrPosix* AsPosixAddr(FInternetAddr* Addr)
+{
+	return Addr && typeid(*Addr) == typeid(FInternetAddrPosix) ? static_cast<FInternetAddrPosix*>(Addr) : nullptr;
+}

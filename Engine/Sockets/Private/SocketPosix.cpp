@@ -138,7 +138,7 @@ bool FSocketPosix::Connect(const FInternetAddr& Addr)
 	{
 		return false;
 	}
-	const FInternetAddrPosix* Target = dynamic_cast<const FInternetAddrPosix*>(&Addr);
+	const FInternetAddrPosix* Target = AsPosixAddr(&Addr);
 	sockaddr_storage Native;
 	socklen_t NativeLen = 0;
 	if (!Target || !Target->ToNative(Family, Native, NativeLen))
@@ -189,7 +189,7 @@ bool FSocketPosix::SendTo(const uint8* Data, int32 Count, int32& BytesSent, cons
 {
 	BytesSent = 0;
 	if (Descriptor < 0 || IsStream() || !IsValidBuffer(Data, Count)) return false;
-	const FInternetAddrPosix* Target = dynamic_cast<const FInternetAddrPosix*>(&Destination);
+	const FInternetAddrPosix* Target = AsPosixAddr(&Destination);
 	sockaddr_storage Native;
 	socklen_t NativeLen = 0;
 	if (!Target || !Target->ToNative(Family, Native, NativeLen)) return false;
@@ -208,7 +208,7 @@ bool FSocketPosix::ReceiveDatagram(uint8* Data, int32 BufferSize, int32& BytesRe
 		reinterpret_cast<sockaddr*>(&From), &FromLen);
 	if (Read < 0) return false;
 	BytesRead = static_cast<int32>(Read);
-	if (FInternetAddrPosix* Out = dynamic_cast<FInternetAddrPosix*>(Source)) Out->FromNative(From, FromLen);
+	if (FInternetAddrPosix* Out = AsPosixAddr(Source)) Out->FromNative(From, FromLen);
 	return true;
 }
 
@@ -236,7 +236,7 @@ bool FSocketPosix::RecvFrom(uint8* Data, int32 BufferSize, int32& BytesRead, FIn
 {
 	BytesRead = 0;
 	if (Descriptor < 0 || IsStream() || !IsValidBuffer(Data, BufferSize)) return false;
-	if (!dynamic_cast<FInternetAddrPosix*>(&Source)) return false;
+	if (!AsPosixAddr(&Source)) return false;
 	return ReceiveDatagram(Data, BufferSize, BytesRead, &Source, Flags);
 }
 

@@ -531,6 +531,58 @@ TEST(TcpSocket, PartialSendsReportExactlyTheBytesTaken)
 	EXPECT_TRUE(std::memcmp(Got.data(), Stream.data(), Stream.size()) == 0);
 }
 
+namespace
+{
+	// An address of a kind the platform's sockets do not know, holding what a valid one would.
+	class FForeignAddr final : public FInternetAddr
+	{
+	public:
+		explicit FForeignAddr(int32 InPort) : Port(InPort) {}
+		void SetIp(const TCHAR*, bool& bIsValid) override { bIsValid = true; }
+		void SetPort(int32 InPort) override { Port = InPort; }
+		int32 GetPort() const override { return Port; }
+		FString ToString(bool) const override { return TEXT("127.0.0.1"); }
+		bool IsValid() const override { return true; }
+		bool CompareEndpoints(const FInternetAddr&) const override { return true; }
+		TSharedRef<FInternetAddr> Clone() const override { return MakeShared<FForeignAddr>(Port); }
+
+	private:
+		int32 Port;
+	};
+}
+
+TEST(UdpSocket, AnAddressOfAnotherKindIsRefusedEverywhere)
+{
+	FPeer Server;
+	ASSERT_TRUE(Server.Open(AF_INET, SOCK_DGRAM));
+	FSocketPtr Client = MakeUdp();
+	ASSERT_TRUE(Client);
+	FForeignAddr Foreign(Server.Port);
+	const uint8 Byte = 1;
+	int32 Count = -1;
+	EXPECT_FALSE(Client->SendTo(&Byte, 1, Count, Foreign));
+	EXPECT_EQ(Count, 0);
+	EXPECT_FALSE(Client->Connect(Foreign));
+	EXPECT_FALSE(Server.Addr()->CompareEndpoints(Foreign));
+
+	// A datagram that waits stays there for a receive that can name its sender.
+	ASSERT_TRUE(Client->SendTo(&Byte, 1, Count, *Server.Addr()));
+	sockaddr_storage ClientAddr{};
+	socklen_t ClientLen = sizeof(ClientAddr);
+	uint8 In[8];
+	pollfd P{Server.Sock.Fd, POLLIN, 0};
+	ASSERT_EQ(poll(&P, 1, static_cast<int>(WaitSeconds * 1000)), 1);
+	ASSERT_EQ(recvfrom(Server.Sock.Fd, In, sizeof(In), 0, reinterpret_cast<sockaddr*>(&ClientAddr), &ClientLen), 1);
+	ASSERT_EQ(sendto(Server.Sock.Fd, "x", 1, 0, reinterpret_cast<sockaddr*>(&ClientAddr), ClientLen), 1);
+	uint32 Pending = 0;
+	ASSERT_TRUE(WaitFor([&] { return Client->HasPendingData(Pending); }));
+	EXPECT_FALSE(Client->RecvFrom(In, sizeof(In), Count, Foreign));
+	const TSharedRef<FInternetAddr> Source = Subsystem().CreateInternetAddr();
+	ASSERT_TRUE(Client->RecvFrom(In, sizeof(In), Count, *Source));
+	EXPECT_EQ(Count, 1);
+	EXPECT_TRUE(*Source == *Server.Addr());
+}
+
 TEST(UdpSocket, ExchangesDatagramsAndNamesTheirSenders)
 {
 	FPeer Server;

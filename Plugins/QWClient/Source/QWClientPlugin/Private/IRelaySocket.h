@@ -23,9 +23,9 @@ public:
 	virtual void updateConnection() = 0;
 	// Hands over one whole packet to be sent.
 	virtual void send(const uint8* data, int size) = 0;
-	// The next received chunk and its length, or null when nothing waits (size is then left as
-	// it is). The bytes stay valid until the next peek or close.
-	virtual const uint8* peek(int& size) = 0;
+	// Moves the next received chunk into chunk, whose previous buffer the transport keeps for
+	// reuse; false when nothing waits (chunk is then left as it is).
+	virtual bool take(TArray<uint8>& chunk) = 0;
 	// Ends the link and drops what was received.
 	virtual void close() = 0;
 };
@@ -62,18 +62,6 @@ public:
 			m_count = 0;
 		}
 		return true;
-	}
-
-	// A transport's peek: the oldest chunk moved into peeked, its address and its size, or null
-	// (size untouched) when nothing waits.
-	const uint8* Peek(TArray<uint8>& peeked, int& size)
-	{
-		if (!Pop(peeked))
-		{
-			return nullptr;
-		}
-		size = peeked.Num();
-		return peeked.GetData();
 	}
 
 	void Clear()

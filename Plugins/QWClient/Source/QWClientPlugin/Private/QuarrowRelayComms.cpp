@@ -463,11 +463,9 @@ void QuarrowRelayComms::queueRelayEvent(int netId, const uint8* data, int size)
 {
 	Event* event = newEvent(Event::Relay);
 	event->netId = netId;
-	event->data.SetNum(size);
-	if (size > 0)
-	{
-		std::memcpy(event->data.GetData(), data, static_cast<size_t>(size));
-	}
+	// Copied in (a pooled event keeps its buffer), not zeroed first and then overwritten.
+	event->data.Reset();
+	event->data.Append(data, size);
 }
 
 void QuarrowRelayComms::queueSystemEvent(const FString& message)
@@ -568,15 +566,9 @@ void QuarrowRelayComms::RunCallbacks()
 		m_socket->update();
 		// What arrived is read first, also when the link has just closed: the server's last
 		// packets before a close (a DISCONNECT, an END_MATCH) are not lost.
-		int size = 0;
-		while (m_socket)
+		while (m_socket && m_socket->take(m_chunk))
 		{
-			const uint8* data = m_socket->peek(size);
-			if (!data)
-			{
-				break;
-			}
-			onRecv(data, size);
+			onRecv(m_chunk);
 		}
 		if (m_socket && m_socket->isConnected())
 		{
@@ -708,7 +700,9 @@ void QuarrowRelayComms::send(const TArray<uint8>& data, uint64 recipients, bool 
 
 	Packet* packet = m_packetPool.alloc();
 	TArray<uint8>& bytes = packet->data;
-	bytes.SetNum(data.Num() + RelayHeaderSize);
+	// The header's room, then the payload copied in behind it (a pooled packet keeps its buffer).
+	bytes.SetNum(RelayHeaderSize);
+	bytes.Append(data.GetData(), data.Num());
 	uint8* out = bytes.GetData();
 	writeU16(out, bytes.Num());
 	out[2] = CL2RS_RELAY;
@@ -727,10 +721,6 @@ void QuarrowRelayComms::send(const TArray<uint8>& data, uint64 recipients, bool 
 	const int id = nextId;
 	nextId = (id + 1) % MaxPacketId;
 	writeU16(out + 3, flags | id);
-	if (data.Num() > 0)
-	{
-		std::memcpy(out + RelayHeaderSize, data.GetData(), static_cast<size_t>(data.Num()));
-	}
 	sendToTransport(out, bytes.Num());
 
 	if (reliable && m_connectionType == QWRelayConnectionType::UDP)
@@ -740,12 +730,25 @@ void QuarrowRelayComms::send(const TArray<uint8>& data, uint64 recipients, bool 
 		packet->timeSent = now;
 		packet->lastResendTime = now;
 		packet->resendInterval = RELIABLE_RESEND_INTERVALS[channelBits] / 1000.0;
-		Packet*& slot = m_reliables[readKey8(out + 3)];
-		if (slot)
+		const uint64 reliableKey = readKey8(out + 3);
+		const auto found = m_reliables.find(reliableKey);
+		if (found != m_reliables.end())
 		{
-			m_packetPool.release(slot);
+			m_packetPool.release(found->second);
+			found->second = packet;
 		}
-		slot = packet;
+		else if (!m_spareReliables.empty())
+		{
+			auto entry = std::move(m_spareReliables.back());
+			m_spareReliables.pop_back();
+			entry.key() = reliableKey;
+			entry.mapped() = packet;
+			m_reliables.insert(std::move(entry));
+		}
+		else
+		{
+			m_reliables.emplace(reliableKey, packet);
+		}
 	}
 	else
 	{
@@ -778,10 +781,30 @@ void QuarrowRelayComms::resendReliables(double now)
 
 void QuarrowRelayComms::onRecv(const uint8* data, int size)
 {
-	m_lastRecvTime = FPlatformTime::Seconds();
-	// The chunk belongs to the transport, which handling a packet may destroy: the bytes are
-	// copied first, so the packets after a clean-up are still read from here.
 	m_buffer.Append(data, size);
+	readBufferedPackets();
+}
+
+void QuarrowRelayComms::onRecv(TArray<uint8>& chunk)
+{
+	// The bytes are the comms' own before any packet is handled (handling one may destroy the
+	// transport), so the packets after a clean-up are still read from here. A datagram, or a
+	// stream's chunk that begins with a packet, needs no copy.
+	if (m_buffer.Num() == 0)
+	{
+		std::swap(m_buffer, chunk);
+	}
+	else
+	{
+		m_buffer.Append(chunk);
+	}
+	chunk.Reset();
+	readBufferedPackets();
+}
+
+void QuarrowRelayComms::readBufferedPackets()
+{
+	m_lastRecvTime = FPlatformTime::Seconds();
 	int offset = 0;
 	while (m_buffer.Num() - offset >= 2)
 	{
@@ -860,7 +883,7 @@ void QuarrowRelayComms::onAck(const uint8* body)
 	if (found != m_reliables.end())
 	{
 		m_packetPool.release(found->second);
-		m_reliables.erase(found);
+		m_spareReliables.push_back(m_reliables.extract(found));
 	}
 }
 
@@ -1004,11 +1027,8 @@ void QuarrowRelayComms::onRelay(const uint8* body, int size)
 	Packet* packet = m_packetPool.alloc();
 	packet->id = id;
 	packet->netId = netId;
-	packet->data.SetNum(payloadSize);
-	if (payloadSize > 0)
-	{
-		std::memcpy(packet->data.GetData(), payload, static_cast<size_t>(payloadSize));
-	}
+	packet->data.Reset();
+	packet->data.Append(payload, payloadSize);
 	queue.Insert(packet, place);
 	++m_queuedOutOfOrder;
 }

@@ -135,9 +135,9 @@ namespace Quarrow
 		m_sendQueue.Add(TArray<uint8>(data, size));
 	}
 
-	const uint8* RelayTCPSocket::peek(int& size)
+	bool RelayTCPSocket::take(TArray<uint8>& chunk)
 	{
-		return m_receivedQueue.Peek(m_peeked, size);
+		return m_receivedQueue.Pop(chunk);
 	}
 
 	void RelayTCPSocket::close()

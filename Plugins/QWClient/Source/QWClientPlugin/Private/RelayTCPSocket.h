@@ -33,7 +33,7 @@ namespace Quarrow
 		// Gives up on a connect that has taken longer than ConnectTimeoutSeconds.
 		void updateConnection() override;
 		void send(const uint8* data, int size) override;
-		const uint8* peek(int& size) override;
+		bool take(TArray<uint8>& chunk) override;
 		void close() override;
 
 	private:
@@ -51,7 +51,6 @@ namespace Quarrow
 		TArray<TArray<uint8>> m_sendQueue;
 		// Bytes of the first queued packet already written.
 		int32 m_sendOffset = 0;
-		TArray<uint8> m_peeked;
 		TArray<uint8> m_receiveBuffer;
 	};
 }

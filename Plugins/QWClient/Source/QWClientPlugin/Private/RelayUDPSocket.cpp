@@ -124,10 +124,10 @@ namespace Quarrow
 		}
 	}
 
-	const uint8* RelayUDPSocket::peek(int& size)
+	bool RelayUDPSocket::take(TArray<uint8>& chunk)
 	{
 		// The queue holds each datagram cut to its packet's own length.
-		return m_receivedQueue.Peek(m_peeked, size);
+		return m_receivedQueue.Pop(chunk);
 	}
 
 	void RelayUDPSocket::close()

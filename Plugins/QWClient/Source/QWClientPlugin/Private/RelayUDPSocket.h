@@ -31,7 +31,7 @@ namespace Quarrow
 		void updateConnection() override;
 		// Sends the packet at once as one datagram.
 		void send(const uint8* data, int size) override;
-		const uint8* peek(int& size) override;
+		bool take(TArray<uint8>& chunk) override;
 		void close() override;
 
 	private:
@@ -40,7 +40,6 @@ namespace Quarrow
 		TSharedPtr<FInternetAddr> m_sourceAddress;
 		FSocket* m_socket = nullptr;
 		FRelayChunkQueue m_receivedQueue;
-		TArray<uint8> m_peeked;
 		TArray<uint8> m_receiveBuffer;
 	};
 }

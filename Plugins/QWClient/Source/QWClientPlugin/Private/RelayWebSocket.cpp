@@ -101,9 +101,9 @@ namespace Quarrow
 		}
 	}
 
-	const uint8* RelayWebSocket::peek(int& size)
+	bool RelayWebSocket::take(TArray<uint8>& chunk)
 	{
-		return m_receivedQueue.Peek(m_peeked, size);
+		return m_receivedQueue.Pop(chunk);
 	}
 
 	void RelayWebSocket::close()

@@ -34,7 +34,7 @@ namespace Quarrow
 		void updateConnection() override;
 		// Queues the packet; packets given before the socket is open wait for it.
 		void send(const uint8* data, int size) override;
-		const uint8* peek(int& size) override;
+		bool take(TArray<uint8>& chunk) override;
 		void close() override;
 
 	private:
@@ -53,7 +53,6 @@ namespace Quarrow
 		FRelayChunkQueue m_sendQueue;
 		// The packet being sent, taken from the send queue.
 		TArray<uint8> m_sending;
-		TArray<uint8> m_peeked;
 	};
 }
 

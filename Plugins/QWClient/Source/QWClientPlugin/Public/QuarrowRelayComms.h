@@ -7,6 +7,7 @@
 #include "Templates/Function.h"
 
 #include <unordered_map>
+#include <vector>
 
 class IRelayConnectCallback;
 class IRelaySocket;
@@ -227,7 +228,12 @@ private:
 	// Ends the connection with an error event.
 	void fail(const FString& message);
 
+	// Bytes that arrived, appended to what is left of a packet cut by the stream.
 	void onRecv(const uint8* data, int size);
+	// A chunk taken from the transport: taken over whole, without a copy, when nothing is left
+	// before it; chunk is given back an empty buffer.
+	void onRecv(TArray<uint8>& chunk);
+	void readBufferedPackets();
 	void processPacket(const uint8* data, int size);
 	void onRelay(const uint8* body, int size);
 	void onAck(const uint8* body);
@@ -290,6 +296,9 @@ private:
 	std::unordered_map<uint64, int> m_sendPacketIds;
 	std::unordered_map<uint64, int> m_recvPacketIds;
 	std::unordered_map<uint64, Packet*> m_reliables;
+	// Entries of m_reliables given back by ACKs, reused by later sends: a steady stream of
+	// reliable packets allocates no entry per packet.
+	std::vector<std::unordered_map<uint64, Packet*>::node_type> m_spareReliables;
 	std::unordered_map<uint64, TArray<Packet*>> m_orderedReliablePackets;
 	// Packets waiting in m_orderedReliablePackets, over all streams.
 	int m_queuedOutOfOrder = 0;
@@ -297,7 +306,9 @@ private:
 
 	Pool<Event> m_eventPool;
 	Pool<Packet> m_packetPool;
+	// Received bytes not yet read as packets, and the chunk taken from the transport last.
 	TArray<uint8> m_buffer;
+	TArray<uint8> m_chunk;
 	// Scratch space for the packets written in place.
 	TArray<uint8> m_scratch;
 	// Reliable packets sent again by the resend pass, over the comms' life.

@@ -116,13 +116,14 @@ public:
 		if (State->ConnectAfterUpdates > 0 && State->ConnectionUpdates >= State->ConnectAfterUpdates) State->Connected = true;
 	}
 	void send(const uint8* Data, int Size) override { State->Sent.emplace_back(Data, Data + Size); }
-	const uint8* peek(int& Size) override
+	bool take(TArray<uint8>& Chunk) override
 	{
-		if (State->Incoming.empty()) return nullptr;
-		Peeked = State->Incoming.front();
+		if (State->Incoming.empty()) return false;
+		const FBytes& Next = State->Incoming.front();
+		Chunk.Reset();
+		Chunk.Append(Next.data(), static_cast<int32>(Next.size()));
 		State->Incoming.erase(State->Incoming.begin());
-		Size = static_cast<int>(Peeked.size());
-		return Peeked.data();
+		return true;
 	}
 	void close() override
 	{
@@ -132,7 +133,6 @@ public:
 
 private:
 	std::shared_ptr<FState> State;
-	FBytes Peeked;
 };
 
 // Reads and sets the relay comms' private state.
