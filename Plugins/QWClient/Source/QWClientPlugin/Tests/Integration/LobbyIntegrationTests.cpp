@@ -160,7 +160,9 @@ TEST_F(LobbyIntegrationTest, RegionPingsFollowEachRegionsDelayAndARefusingRegion
 		Values.at("farther"), Values.at("closed"));
 	EXPECT_GE(Loopback, 0.0);
 	EXPECT_LT(Loopback, 25.0);
-	const double Slack = 8.0;
+	// A measurement that counted another ping's wait or another region's delay would be off by 50 ms
+	// or more; the slack only covers a machine loaded by parallel tests (seen: 17 ms over the delay).
+	const double Slack = 25.0;
 	EXPECT_GE(Values.at("far"), 50.0);
 	EXPECT_LE(Values.at("far"), 50.0 + Loopback + Slack);
 	EXPECT_GE(Values.at("farther"), 120.0);
