@@ -47,5 +47,5 @@ inline const FInternetAddrPosix* AsPosixAddr(const FInternetAddr* Addr)
 }
 inline FInternetAddrPosix* AsPosixAddr(FInternetAddr* Addr)
 {
-	return Addr && typeid(*Addr) == typeid(FInternetAddrPosix) ? static_cast<FInternetAddrPosix*>(Addr) : nullptr;
+	return const_cast<FInternetAddrPosix*>(AsPosixAddr(static_cast<const FInternetAddr*>(Addr)));
 }

@@ -4,6 +4,7 @@
 #include "ConvertUtilities.h"
 #include "HttpModule.h"
 #include "IServerCallback.h"
+#include "JsonTextScan.h"
 #include "OperationParam.h"
 #include "Policies/PrettyJsonPrintPolicy.h"
 #include "QWClientPlugin.h"
@@ -16,10 +17,14 @@
 #include "Serialization/JsonSerializer.h"
 #include "Serialization/JsonWriter.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
 {
+	using QWJsonTextScan::ContainsNoCase;
+	using QWJsonTextScan::EndOfStringToken;
+
 	// Keys of the listener map. Function-local statics: the service-name constants they copy are
 	// built by the static initialisation of another file.
 	const FString& EventListenerKey() { static const FString Key = ServiceName::Event.getValue(); return Key; }
@@ -130,26 +135,6 @@ namespace
 
 	bool IsOnlyWhitespace(TCHAR c) { return c == TEXT(' ') || c == TEXT('\t') || c == TEXT('\n') || c == TEXT('\r'); }
 
-	TCHAR LowerAscii(TCHAR c) { return (c >= TEXT('A') && c <= TEXT('Z')) ? static_cast<TCHAR>(c + 32) : c; }
-
-	bool ContainsNoCase(const TCHAR* text, int32 length, const char* needle)
-	{
-		const int32 needleLength = static_cast<int32>(std::char_traits<char>::length(needle));
-		for (int32 start = 0; start + needleLength <= length; ++start)
-		{
-			int32 k = 0;
-			while (k < needleLength && LowerAscii(text[start + k]) == static_cast<TCHAR>(needle[k]))
-			{
-				++k;
-			}
-			if (k == needleLength)
-			{
-				return true;
-			}
-		}
-		return false;
-	}
-
 	// Keys whose values are secrets: the session id, the anonymous id (the credential of an
 	// anonymous login) and every key naming a password, secret, token or passcode
 	// ("authenticationToken", "password", "appSecret", ...).
@@ -170,26 +155,6 @@ namespace
 		return false;
 	}
 
-	// Index just past the JSON string token that starts with the quote at Start (or the end of
-	// the text when the string is not closed).
-	int32 EndOfStringToken(const TCHAR* text, int32 length, int32 start)
-	{
-		int32 i = start + 1;
-		while (i < length)
-		{
-			if (text[i] == TEXT('\\'))
-			{
-				i += 2;
-				continue;
-			}
-			if (text[i] == TEXT('"'))
-			{
-				return i + 1;
-			}
-			++i;
-		}
-		return length;
-	}
 }
 
 // The callback of the anonymous authentication that renews an expired session. It keeps the
@@ -1538,7 +1503,7 @@ FString QuarrowComms::MaskSecretsForLog(const FString& text, const TArray<FStrin
 	const auto isSecretToken = [&secretTokens](const TCHAR* content, int32 contentLength) {
 		for (const FString& token : secretTokens)
 		{
-			if (token.Len() == contentLength && FString(content, contentLength).Equals(token, ESearchCase::CaseSensitive))
+			if (token.Len() == contentLength && std::equal(content, content + contentLength, *token))
 			{
 				return true;
 			}

@@ -11,6 +11,7 @@
 #include "QuarrowAuthentication.h"
 #include "QuarrowClient.h"
 #include "QuarrowComms.h"
+#include "JsonTextScan.h"
 #include "QuarrowWrapper.h"
 #include "ServiceName.h"
 #include "ServiceOperation.h"
@@ -28,6 +29,9 @@
 
 namespace
 {
+	using QWJsonTextScan::ContainsNoCase;
+	using QWJsonTextScan::EndOfStringToken;
+
 	// The link's own protocol words, compared without regard to case.
 	const TCHAR* const OpConnect = TEXT("connect");
 	const TCHAR* const OpHeartbeat = TEXT("HEARTBEAT");
@@ -73,18 +77,6 @@ namespace
 		return at;
 	}
 
-	// Index just past the JSON string that opens with the quote at 'start'; the text's end when
-	// the string is not closed.
-	int32 EndOfString(const TCHAR* chars, int32 length, int32 start)
-	{
-		int32 i = start + 1;
-		while (i < length && chars[i] != TEXT('"'))
-		{
-			i += chars[i] == TEXT('\\') ? 2 : 1;
-		}
-		return i < length ? i + 1 : length;
-	}
-
 	// Index just past the JSON value that starts at 'start': a string, an object or an array with
 	// all it holds, or a bare number or word.
 	int32 EndOfValue(const TCHAR* chars, int32 length, int32 start)
@@ -96,7 +88,7 @@ namespace
 			const TCHAR c = chars[i];
 			if (c == TEXT('"'))
 			{
-				i = EndOfString(chars, length, i);
+				i = EndOfStringToken(chars, length, i);
 				if (depth == 0)
 				{
 					return i;
@@ -147,8 +139,8 @@ namespace
 				++i;
 				continue;
 			}
-			const int32 keyEnd = EndOfString(chars, length, i);
-			const bool isAuth = keyEnd - i == 6 && FString(4, chars + i + 1).Equals(TEXT("auth"), ESearchCase::IgnoreCase);
+			const int32 keyEnd = EndOfStringToken(chars, length, i);
+			const bool isAuth = keyEnd - i == 6 && ContainsNoCase(chars + i + 1, 4, "auth");
 			i = keyEnd;
 			if (!isAuth)
 			{
@@ -168,7 +160,7 @@ namespace
 			j = SkipSpace(chars, length, j + 1);
 			while (j < length && chars[j] == TEXT('"'))
 			{
-				j = SkipSpace(chars, length, EndOfString(chars, length, j));
+				j = SkipSpace(chars, length, EndOfStringToken(chars, length, j));
 				if (j >= length || chars[j] != TEXT(':'))
 				{
 					break;
@@ -788,9 +780,7 @@ void QuarrowRTTComms::processRegisteredListeners(const FString& service, const F
 		{
 			(*listener)->rttCallback(jsonData);
 		}
-		// Made once: an event on its way to a listener costs no text of its own here.
-		static const FString disconnect(OpDisconnect);
-		if (operation.Equals(disconnect, ESearchCase::IgnoreCase))
+		if (operation.Equals(DisconnectOperation, ESearchCase::IgnoreCase))
 		{
 			// The server ends the link: the node hears it as it does when no listener has the
 			// service, or it would learn nothing before its release.
